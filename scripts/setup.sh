@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs every Debian package the project needs. Idempotent: the package
+# lists are refreshed only when something is missing.
+set -eu
+
+PACKAGES="
+build-essential cmake ninja-build ccache pkg-config clang clang-format
+libsdl2-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+zlib1g-dev libjpeg62-turbo-dev libpng-dev libogg-dev libvorbis-dev
+libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+libx11-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
+"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -n "$missing" ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "setup: installing$missing"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi

@@ -1,0 +1,54 @@
+#pragma once
+// The engine's own input and window messages. The platform turns its native
+// events into these; the engine's window procedure handles them.
+#include <cstdint>
+
+namespace platform {
+
+enum class TButton : uint8_t { Left, Right, Middle, X1, X2 };
+
+enum class TKey : uint8_t {
+  Other,
+  Enter,
+  Space,
+  Escape,
+  Up,
+  Down,
+  Left,
+  Right,
+  PageUp,
+  PageDown,
+  Control,
+};
+
+struct TEvent {
+  enum class TKind : uint8_t {
+    MouseMove,   // x, y: client coordinates (may lie outside the client area)
+    ButtonDown,  // x, y, button
+    ButtonUp,    // x, y, button
+    Wheel,       // wheelDelta: 120 per notch, positive away from the user
+    KeyDown,     // key, repeat, ctrl, alt
+    KeyUp,       // key
+    Char,        // character: a Unicode code point typed
+    Close,       // the user asked to close the window
+    Activate,    // the window gained the input focus
+    Deactivate,  // the window lost the input focus
+    Timer,       // the 50 ms window timer
+    Command,     // command: a menu command or accelerator id
+    Quit,        // the message loop must end
+  };
+
+  TKind kind = TKind::MouseMove;
+  int32_t x = 0;
+  int32_t y = 0;
+  TButton button = TButton::Left;
+  TKey key = TKey::Other;
+  bool repeat = false;
+  bool ctrl = false;
+  bool alt = false;
+  int32_t wheelDelta = 0;
+  uint32_t character = 0;
+  int32_t command = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+
+namespace platform {
+
+bool THeadlessEvents::Poll(TEvent& event) {
+  if (!queue.empty()) {
+    event = queue.front();
+    queue.pop_front();
+    return true;
+  }
+  if (ticker.Due(clock.Now())) {
+    event = TEvent{};
+    event.kind = TEvent::TKind::Timer;
+    return true;
+  }
+  return false;
+}
+
+bool THeadlessDisplay::Open(const std::string& windowCaption, TSize clientSize, bool) {
+  caption = windowCaption;
+  open = true;
+  SetClientSize(clientSize);
+  return true;
+}
+
+void THeadlessDisplay::SetClientSize(TSize clientSize) {
+  client = clientSize;
+  screen.assign(static_cast<size_t>(client.width) * static_cast<size_t>(client.height), 0);
+}
+
+bool THeadlessDisplay::SetFullScreen(bool on) {
+  if (on && std::find(modes.begin(), modes.end(), client) == modes.end()) return false;
+  fullScreen = on;
+  return true;
+}
+
+void THeadlessDisplay::Present(const TPicture& picture, std::span<const TRect> rects) {
+  if (rects.empty()) return;
+  for (const TRect& r : rects) {
+    const int32_t left = std::max(0, r.left);
+    const int32_t top = std::max(0, r.top);
+    const int32_t right = std::min({r.right, client.width, picture.width});
+    const int32_t bottom = std::min({r.bottom, client.height, picture.height});
+    for (int32_t y = top; y < bottom; ++y) {
+      const uint32_t* src = picture.pixels + static_cast<size_t>(y) * static_cast<size_t>(picture.pitch);
+      uint32_t* dst = screen.data() + static_cast<size_t>(y) * static_cast<size_t>(client.width);
+      std::copy(src + left, src + std::max(left, right), dst + left);
+    }
+  }
+  ++presentCount;
+}
+
+int32_t THeadlessDialogs::Run(const TDialog& dialog) {
+  shown.push_back(dialog.id);
+  if (answers.empty()) return dialog.defaultButton;
+  const int32_t answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+THeadlessPlatform::THeadlessPlatform(std::filesystem::path folderRoot)
+    : system(folderRoot.empty() ? std::unique_ptr<TSystem>(std::make_unique<TPosixSystem>())
+                                : std::make_unique<THeadlessSystem>(std::move(folderRoot))) {}
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#pragma once
+// The platform without a window, for tests and automation: a clock that moves
+// only when told, an input queue filled by the caller, dialog answers given in
+// advance, and the presented picture kept in memory.
+#include <deque>
+#include <map>
+#include <optional>
+
+#include "platform/platform.h"
+#include "platform/posix/system.h"
+#include "platform/ticker.h"
+
+namespace platform {
+
+class THeadlessClock : public TClock {
+public:
+  uint32_t Now() override { return now; }
+  void Sleep(uint32_t milliseconds) override { now += milliseconds; }
+  void Advance(uint32_t milliseconds) { now += milliseconds; }
+
+private:
+  uint32_t now = 0;
+};
+
+class THeadlessEvents : public TEventQueue {
+public:
+  explicit THeadlessEvents(TClock& clock) : clock(clock) {}
+  bool Poll(TEvent& event) override;
+  void Post(const TEvent& event) override { queue.push_back(event); }
+
+private:
+  TClock& clock;
+  TTicker ticker;
+  std::deque<TEvent> queue;
+};
+
+class THeadlessDisplay : public TDisplay {
+public:
+  bool Open(const std::string& caption, TSize client, bool software) override;
+  void SetClientSize(TSize client) override;
+  TSize DesktopSize() override { return desktop; }
+  std::vector<TSize> DisplayModes() override { return modes; }
+  bool SetFullScreen(bool on) override;
+  int32_t MenuBarHeight() override { return kMenuBarHeight; }
+  void SetMenu(const TMenuModel& model) override { menu = model; }
+  void SetCursor(TCursorShape shape) override { cursor = shape; }
+  void Present(const TPicture& picture, std::span<const TRect> rects) override;
+  void Close() override { open = false; }
+
+  static constexpr int32_t kMenuBarHeight = 20;
+
+  // What the test sees and sets.
+  TSize desktop{1920, 1080};
+  std::vector<TSize> modes{{1920, 1080}, {1280, 720}, {1024, 576}, {800, 450}, {640, 360}};
+  bool open = false;
+  bool fullScreen = false;
+  std::string caption;
+  TSize client;
+  TMenuModel menu;
+  TCursorShape cursor = TCursorShape::Arrow;
+  // The window's picture as last presented, client size, B, G, R, X.
+  std::vector<uint32_t> screen;
+  int32_t presentCount = 0;
+};
+
+class THeadlessDialogs : public TDialogs {
+public:
+  // Answers the next dialog with the given button id; without a queued answer
+  // a dialog is answered with its default button.
+  void Answer(int32_t buttonId) { answers.push_back(buttonId); }
+  int32_t Run(const TDialog& dialog) override;
+
+  std::vector<int32_t> shown;  // dialog ids in the order they appeared
+
+private:
+  std::deque<int32_t> answers;
+};
+
+// Folders live under one root the test chooses; the lock is the real one.
+class THeadlessSystem : public TPosixSystem {
+public:
+  explicit THeadlessSystem(std::filesystem::path root) : root(std::move(root)) {}
+  std::filesystem::path DataHome() override { return root / "data"; }
+  std::filesystem::path ConfigHome() override { return root / "config"; }
+  void OpenFolder(const std::filesystem::path& folder) override { opened.push_back(folder); }
+
+  std::vector<std::filesystem::path> opened;
+
+private:
+  std::filesystem::path root;
+};
+
+class THeadlessPlatform : public TPlatform {
+public:
+  // folderRoot holds the data and config homes; empty means the real ones.
+  explicit THeadlessPlatform(std::filesystem::path folderRoot = {});
+
+  TClock& Clock() override { return clock; }
+  TEventQueue& Events() override { return events; }
+  TDisplay& Display() override { return display; }
+  TDialogs& Dialogs() override { return dialogs; }
+  TSystem& System() override { return *system; }
+
+  THeadlessClock clock;
+  THeadlessEvents events{clock};
+  THeadlessDisplay display;
+  THeadlessDialogs dialogs;
+  std::unique_ptr<TSystem> system;
+};
+
+}  // namespace platform
