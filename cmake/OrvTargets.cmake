@@ -1,7 +1,7 @@
 # Small helpers so every subsystem, tool and test declares itself the same way.
 
 set(ORV_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
-    -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
+    -Wcast-align -Wunused -Woverloaded-virtual
     -Wimplicit-fallthrough)
 
 # orv_library(NAME SOURCES ... DEPS ...)

@@ -1,0 +1,272 @@
+#include "shell/settings.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <variant>
+
+namespace {
+
+using TField = std::variant<bool TSettings::*, int32_t TSettings::*, qelib::TString TSettings::*>;
+
+struct TKey {
+  const char* name;
+  TField field;
+  int32_t defaultValue;  // unused for FontName
+  int32_t factoryValue;
+};
+
+constexpr int32_t Colour(uint32_t argb) { return static_cast<int32_t>(argb); }
+
+constexpr const char* kDefaultFontName = "MS Gothic";
+
+// Every setting in the order of the record. Loading reads them in this order;
+// saving moves SoundEnable after the three enables it governs.
+const std::array kKeys = {
+    TKey{"FullScreenMode", &TSettings::FullScreenMode, 0, 0},
+    TKey{"ScreenResolution", &TSettings::ScreenResolution, 0, 0},
+    TKey{"DesktopScreenWidth", &TSettings::DesktopScreenWidth, 0, 0},
+    TKey{"DesktopScreenHeight", &TSettings::DesktopScreenHeight, 0, 0},
+    TKey{"FrameOpacity", &TSettings::FrameOpacity, 0, 0},
+    TKey{"SoundEnable", &TSettings::SoundEnable, 1, 1},
+    TKey{"MusicEnable", &TSettings::MusicEnable, 1, 1},
+    TKey{"VoiceEnable", &TSettings::VoiceEnable, 1, 1},
+    TKey{"SoundEffectEnable", &TSettings::SoundEffectEnable, 1, 1},
+    TKey{"MovieSoundEnable", &TSettings::MovieSoundEnable, 1, 1},
+    TKey{"SystemSoundEnable", &TSettings::SystemSoundEnable, 1, 1},
+    TKey{"FontSpeed", &TSettings::FontSpeed, 2, 2},
+    TKey{"TextPageSpeed", &TSettings::TextPageSpeed, 2, 2},
+    TKey{"TextColorNormal", &TSettings::TextColorNormal, Colour(0xFFF0F0F0), Colour(0xFFF0F0F0)},
+    TKey{"TextColorNewText", &TSettings::TextColorNewText, Colour(0xFFFFFFF0), Colour(0xFFFFFFF0)},
+    TKey{"TextColorBackground", &TSettings::TextColorBackground, Colour(0x80000000), Colour(0x80000000)},
+    TKey{"FontName", &TSettings::FontName, 0, 0},
+    TKey{"FontWidth", &TSettings::FontWidth, 0, 0},
+    TKey{"FontDecoration", &TSettings::FontDecoration, 2, 1},
+    TKey{"SoundVolume", &TSettings::SoundVolume, 0, 0},
+    TKey{"MusicVolume", &TSettings::MusicVolume, 2, 2},
+    TKey{"VoiceVolume", &TSettings::VoiceVolume, 0, 0},
+    TKey{"EffectVolume", &TSettings::EffectVolume, 0, 0},
+    TKey{"MovieVolume", &TSettings::MovieVolume, 1, 1},
+    TKey{"SystemVolume", &TSettings::SystemVolume, 0, 0},
+    TKey{"TimerSelect", &TSettings::TimerSelect, 0, 0},
+    TKey{"SkipMode", &TSettings::SkipMode, 2, 2},
+    TKey{"SkipSpeed", &TSettings::SkipSpeed, 1, 1},
+    TKey{"LeftClick", &TSettings::LeftClick, 0, 0},
+    TKey{"RightClick", &TSettings::RightClick, 0, 0},
+    TKey{"MiddleClick", &TSettings::MiddleClick, 0, 0},
+    TKey{"WheelDown", &TSettings::WheelDown, 1, 1},
+    TKey{"TextWindow", &TSettings::TextWindow, 1, 1},
+    TKey{"AutoSave", &TSettings::AutoSave, 1, 1},
+    TKey{"AutoSaveIntoZap", &TSettings::AutoSaveIntoZap, 1, 1},
+    TKey{"SASave", &TSettings::SASave, 1, 1},
+    TKey{"AutoMode", &TSettings::AutoMode, 0, 0},
+    TKey{"Skip", &TSettings::Skip, 0, 0},
+    TKey{"LogMode", &TSettings::LogMode, 0, 0},
+    TKey{"SystemMenu", &TSettings::SystemMenu, 0, 0},
+    TKey{"NoWipe", &TSettings::NoWipe, 0, 0},
+    TKey{"NoEffect", &TSettings::NoEffect, 0, 0},
+    TKey{"OLSync", &TSettings::OLSync, 0, 0},
+    TKey{"NoFadein", &TSettings::NoFadein, 0, 0},
+    TKey{"NoVoiceStop", &TSettings::NoVoiceStop, 0, 0},
+    TKey{"SoundBuffer", &TSettings::SoundBuffer, 2, 2},
+    TKey{"UseOverlappedRead", &TSettings::UseOverlappedRead, 0, 0},
+    TKey{"CursorInvisibleInMovie", &TSettings::CursorInvisibleInMovie, 1, 1},
+    TKey{"UseDirectDraw", &TSettings::UseDirectDraw, 1, 1},
+    TKey{"UseCursor1", &TSettings::UseCursor1, 1, 1},
+    TKey{"UseCursor2", &TSettings::UseCursor2, 1, 1},
+    TKey{"AutoCursor", &TSettings::AutoCursor, 0, 0},
+    TKey{"CtrlSkip", &TSettings::CtrlSkip, 0, 0},
+    TKey{"CursorMode", &TSettings::CursorMode, 0, 0},
+    TKey{"NoConfirmDialog", &TSettings::NoConfirmDialog, 0, 0},
+    TKey{"CVList", &TSettings::CVList, -1, -1},
+    TKey{"PlaySubVoice", &TSettings::PlaySubVoice, 1, 1},
+    TKey{"PlaySubEnv", &TSettings::PlaySubEnv, 1, 1},
+    TKey{"CGMode", &TSettings::CGMode, 0, 0},
+};
+
+constexpr size_t kSoundEnableIndex = 5;
+constexpr size_t kSoundEffectEnableIndex = 8;
+
+// Save order: the record's order with SoundEnable after SoundEffectEnable.
+std::array<size_t, kKeys.size()> SaveOrder() {
+  std::array<size_t, kKeys.size()> order{};
+  size_t n = 0;
+  for (size_t i = 0; i < kKeys.size(); ++i) {
+    if (i == kSoundEnableIndex) continue;
+    order[n++] = i;
+    if (i == kSoundEffectEnableIndex) order[n++] = kSoundEnableIndex;
+  }
+  return order;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+qelib::TString Trim(const qelib::TString& s) {
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+qelib::TString FormatValue(int32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", static_cast<uint32_t>(value));
+  return text;
+}
+
+}  // namespace
+
+int32_t ParseSettingValue(const qelib::TString& text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint32_t value = 0;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    for (i += 2; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
+      value = value * 16 + static_cast<uint32_t>(HexDigit(text[i]));
+    }
+  } else {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      value = value * 10 + static_cast<uint32_t>(text[i] - '0');
+    }
+  }
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+std::vector<std::vector<qelib::TString>> ParseSettingsText(const qelib::TString& text) {
+  std::vector<std::vector<qelib::TString>> rows;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == qelib::TString::npos) end = text.size();
+    qelib::TString line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    if (!line.empty() && line[0] == '#') continue;
+    std::vector<qelib::TString> fields;
+    size_t fieldStart = 0;
+    for (size_t eq = line.find('='); eq != qelib::TString::npos; eq = line.find('=', fieldStart)) {
+      fields.push_back(Trim(line.substr(fieldStart, eq - fieldStart)));
+      fieldStart = eq + 1;
+    }
+    fields.push_back(Trim(line.substr(fieldStart)));
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+TSettings::TSettings() { Load(); }
+
+TSettings::TSettings(std::filesystem::path settingsFile) : persistent(true), file(std::move(settingsFile)) {
+  Load();
+}
+
+TSettings::~TSettings() { Save(); }
+
+void TSettings::ReadFileTable() {
+  fileTable.clear();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return;
+  const qelib::TString text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fileTable = ParseSettingsText(text);
+}
+
+const qelib::TString* TSettings::Lookup(const qelib::TString& key) const {
+  for (const auto& row : fileTable) {
+    if (row[0] == key) return row.size() > 1 ? &row[1] : nullptr;
+  }
+  return nullptr;
+}
+
+void TSettings::Store(const qelib::TString& key, const qelib::TString& value) {
+  for (auto& row : fileTable) {
+    if (row[0] != key) continue;
+    if (row.size() < 2) row.resize(2);
+    row[1] = value;
+    return;
+  }
+  fileTable.push_back({key, value});
+}
+
+void TSettings::Load() {
+  fileTable.clear();
+  if (persistent) ReadFileTable();
+  for (const TKey& key : kKeys) {
+    const qelib::TString* text = persistent ? Lookup(key.name) : nullptr;
+    const int32_t fallback = persistent ? key.defaultValue : key.factoryValue;
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_reference_t<decltype(this->*member)>;
+          if constexpr (std::is_same_v<T, qelib::TString>) {
+            this->*member = text ? *text : qelib::TString(kDefaultFontName);
+          } else {
+            const int32_t value = text ? ParseSettingValue(*text) : fallback;
+            this->*member = static_cast<T>(std::is_same_v<T, bool> ? value != 0 : value);
+          }
+        },
+        key.field);
+  }
+}
+
+void TSettings::Save() {
+  if (!persistent) return;
+  ReadFileTable();
+  for (size_t index : SaveOrder()) {
+    const TKey& key = kKeys[index];
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_reference_t<decltype(this->*member)>;
+          if constexpr (std::is_same_v<T, qelib::TString>) {
+            Store(key.name, this->*member);
+          } else {
+            Store(key.name, FormatValue(static_cast<int32_t>(this->*member)));
+          }
+        },
+        key.field);
+  }
+  qelib::TString text;
+  for (const auto& row : fileTable) {
+    text += row[0];
+    if (row.size() > 1) text += "=" + row[1];
+    text += "\r\n";
+  }
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return;  // a file that cannot be created is skipped silently
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temporary, error);
+      return;
+    }
+  }
+  std::filesystem::rename(temporary, file, error);
+  if (error) std::filesystem::remove(temporary, error);
+}
+
+void TSettings::CopyFrom(const TSettings& other) {
+  for (const TKey& key : kKeys) {
+    std::visit([&](auto member) { this->*member = other.*member; }, key.field);
+  }
+}
+
+bool TSettings::Equals(const TSettings& other) const {
+  for (const TKey& key : kKeys) {
+    const bool same = std::visit([&](auto member) { return this->*member == other.*member; }, key.field);
+    if (!same) return false;
+  }
+  return true;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// All user options in one record. One persistent instance reads "menu.inf" at
+// start and writes it back when destroyed at exit; every other instance is a
+// non-persistent copy (the frame loop's snapshot, the interpreter's previous
+// settings, the factory defaults of the configuration screen).
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "qelib/tstring.h"
+
+constexpr const char* kSettingsFileName = "menu.inf";
+
+class TSettings {
+public:
+  // A non-persistent record holding the factory defaults.
+  TSettings();
+  // The persistent record: loads the file now and saves it on destruction.
+  explicit TSettings(std::filesystem::path file);
+  ~TSettings();
+  TSettings(const TSettings&) = delete;
+  TSettings& operator=(const TSettings&) = delete;
+
+  void Load();
+  // Writes the file (persistent record only). The current file content is
+  // the base, so lines the program does not know survive. The file is written
+  // under a temporary name and renamed into place, so an interrupted write
+  // never leaves a damaged settings file.
+  void Save();
+  // Copies every setting, not the persistence or the file table.
+  void CopyFrom(const TSettings& other);
+  bool Equals(const TSettings& other) const;
+
+  // The setters of the menu commands.
+  void Toggle(bool TSettings::*setting) { this->*setting = !(this->*setting); }
+  void FlipLeftClickBit(int bit) { LeftClick ^= 1 << bit; }
+  void FlipCVListBit(int bit) { CVList ^= 1 << bit; }
+
+  bool persistent = false;
+  std::vector<std::vector<qelib::TString>> fileTable;
+
+  bool FullScreenMode;
+  int32_t ScreenResolution;
+  int32_t DesktopScreenWidth;
+  int32_t DesktopScreenHeight;
+  int32_t FrameOpacity;
+  bool SoundEnable;
+  bool MusicEnable;
+  bool VoiceEnable;
+  bool SoundEffectEnable;
+  bool MovieSoundEnable;
+  bool SystemSoundEnable;
+  int32_t FontSpeed;
+  int32_t TextPageSpeed;
+  int32_t TextColorNormal;
+  int32_t TextColorNewText;
+  int32_t TextColorBackground;
+  qelib::TString FontName;
+  int32_t FontWidth;
+  int32_t FontDecoration;
+  int32_t SoundVolume;
+  int32_t MusicVolume;
+  int32_t VoiceVolume;
+  int32_t EffectVolume;
+  int32_t MovieVolume;
+  int32_t SystemVolume;
+  int32_t TimerSelect;
+  int32_t SkipMode;
+  int32_t SkipSpeed;
+  int32_t LeftClick;
+  int32_t RightClick;
+  int32_t MiddleClick;
+  int32_t WheelDown;
+  bool TextWindow;
+  bool AutoSave;
+  bool AutoSaveIntoZap;
+  bool SASave;
+  bool AutoMode;
+  bool Skip;
+  bool LogMode;
+  bool SystemMenu;
+  bool NoWipe;
+  bool NoEffect;
+  bool OLSync;
+  bool NoFadein;
+  bool NoVoiceStop;
+  int32_t SoundBuffer;
+  bool UseOverlappedRead;
+  bool CursorInvisibleInMovie;
+  bool UseDirectDraw;
+  bool UseCursor1;
+  bool UseCursor2;
+  bool AutoCursor;
+  bool CtrlSkip;
+  int32_t CursorMode;
+  bool NoConfirmDialog;
+  int32_t CVList;
+  bool PlaySubVoice;
+  bool PlaySubEnv;
+  int32_t CGMode;
+
+private:
+  void ReadFileTable();
+  const qelib::TString* Lookup(const qelib::TString& key) const;
+  void Store(const qelib::TString& key, const qelib::TString& value);
+
+  std::filesystem::path file;
+};
+
+// Parses a settings value: an optional sign, then "0x" or "0X" and hex digits
+// or decimal digits, stopping at the first other character; no digit gives 0.
+// The result is truncated to 32 bits.
+int32_t ParseSettingValue(const qelib::TString& text);
+
+// Splits settings-file text into rows of trimmed fields; "#" lines are left
+// out and a trailing empty piece after the last line break is dropped.
+std::vector<std::vector<qelib::TString>> ParseSettingsText(const qelib::TString& text);

@@ -1,0 +1,88 @@
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/files.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using testsupport::ReadText;
+using testsupport::WriteText;
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+  testsupport::TTempDir dir;
+  std::filesystem::path file = dir.path / kSettingsFileName;
+};
+
+TEST_F(SettingsFileTest, FirstRunWritesEveryKeyInSaveOrder) {
+  { TSettings settings(file); }
+  const std::string text = ReadText(file);
+  EXPECT_EQ(text.substr(0, 70), "FullScreenMode=0x00000000\r\nScreenResolution=0x00000000\r\nDesktopScreen");
+  // SoundEnable moves after the three enables it governs.
+  EXPECT_NE(text.find("FrameOpacity=0x00000000\r\nMusicEnable=0x00000001\r\nVoiceEnable=0x00000001\r\n"
+                      "SoundEffectEnable=0x00000001\r\nSoundEnable=0x00000001\r\nMovieSoundEnable"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\nFontName=MS Gothic\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nTextColorBackground=0x80000000\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nCVList=0xffffffff\r\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("CGMode=0x00000000\r\n"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 59);
+}
+
+TEST_F(SettingsFileTest, ReadsTrimmedFieldsAndSignedValues) {
+  WriteText(file,
+            " FontSpeed \t=  3 \r\nCVList=0xffffffff\nFontName= IPAGothic \r\n"
+            "MusicVolume=abc\r\nSkipMode=-1\r\nEffectVolume=0X1F\r\nAutoMode=0x00000002\r\n");
+  TSettings settings(file);
+  EXPECT_EQ(settings.FontSpeed, 3);
+  EXPECT_EQ(settings.CVList, -1);
+  EXPECT_EQ(settings.FontName, "IPAGothic");
+  EXPECT_EQ(settings.MusicVolume, 0);  // malformed value reads as 0
+  EXPECT_EQ(settings.SkipMode, -1);
+  EXPECT_EQ(settings.EffectVolume, 31);
+  EXPECT_TRUE(settings.AutoMode);         // any non-zero value is true
+  EXPECT_EQ(settings.FontDecoration, 2);  // missing key: default
+}
+
+TEST_F(SettingsFileTest, SaveKeepsUnknownLinesDropsCommentsAndUpdatesFirstDuplicate) {
+  WriteText(file, "# a comment\r\nMyTool=yes\r\nFontSpeed=1\r\nFontSpeed=2\r\nLonelyKey\r\n");
+  {
+    TSettings settings(file);
+    EXPECT_EQ(settings.FontSpeed, 1);  // the first line wins
+    settings.FontSpeed = 3;
+  }
+  const std::string text = ReadText(file);
+  EXPECT_EQ(text.find('#'), std::string::npos);
+  EXPECT_TRUE(text.starts_with("MyTool=yes\r\nFontSpeed=0x00000003\r\nFontSpeed=2\r\nLonelyKey\r\n")) << text;
+  TSettings reread(file);
+  EXPECT_EQ(reread.FontSpeed, 3);
+}
+
+TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFileIntact) {
+  WriteText(file, "FontSpeed=1\r\n");
+  // The temporary file cannot be created where a folder of its name stands.
+  std::filesystem::create_directory(dir.path / "menu.inf.tmp");
+  {
+    TSettings settings(file);
+    settings.FontSpeed = 3;
+  }
+  EXPECT_EQ(ReadText(file), "FontSpeed=1\r\n");
+}
+
+TEST(Settings, NonPersistentCopiesUseFactoryDefaultsAndCompare) {
+  TSettings factory;
+  EXPECT_FALSE(factory.persistent);
+  EXPECT_EQ(factory.FontDecoration, 1);
+  EXPECT_EQ(factory.CVList, -1);
+  TSettings copy;
+  copy.FontName = "Other";
+  EXPECT_FALSE(copy.Equals(factory));
+  copy.CopyFrom(factory);
+  EXPECT_TRUE(copy.Equals(factory));
+  copy.FlipCVListBit(2);
+  EXPECT_EQ(copy.CVList, ~4);
+}
+
+}  // namespace
