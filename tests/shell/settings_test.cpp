@@ -19,7 +19,7 @@ protected:
 TEST_F(SettingsFileTest, FirstRunWritesEveryKeyInSaveOrder) {
   { TSettings settings(file); }
   const std::string text = ReadText(file);
-  EXPECT_EQ(text.substr(0, 70), "FullScreenMode=0x00000000\r\nScreenResolution=0x00000000\r\nDesktopScreen");
+  EXPECT_TRUE(text.starts_with("FullScreenMode=0x00000000\r\nScreenResolution=0x00000000\r\nDesktopScreen"));
   // SoundEnable moves after the three enables it governs.
   EXPECT_NE(text.find("FrameOpacity=0x00000000\r\nMusicEnable=0x00000001\r\nVoiceEnable=0x00000001\r\n"
                       "SoundEffectEnable=0x00000001\r\nSoundEnable=0x00000001\r\nMovieSoundEnable"),
