@@ -1,0 +1,98 @@
+#include "shell/frameloop.h"
+
+#include <exception>
+
+TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eventQueue, TWindowProc& proc,
+                       TFrameClient& frameClient, TShellState& shellState, TSettings& settingsRecord,
+                       TInputState& inputRecord)
+    : clock(clockSource),
+      events(eventQueue),
+      windowProc(proc),
+      client(frameClient),
+      state(shellState),
+      settings(settingsRecord),
+      input(inputRecord) {}
+
+void TFrameLoop::BeginRun() {
+  running = true;
+  active = true;
+  lag = 0;
+  frameStart = clock.Now();
+}
+
+bool TFrameLoop::Iterate() {
+  platform::TEvent event;
+  if (events.Poll(event)) {
+    if (event.kind == platform::TEvent::TKind::Quit) {
+      running = false;
+    } else {
+      windowProc.Handle(event);
+    }
+    return false;
+  }
+  if (!active) {
+    // The game has stopped; the window only answers messages. Sleeping here
+    // keeps the idle loop from burning a core.
+    clock.Sleep(1);
+    return false;
+  }
+  snapshot.CopyFrom(settings);
+  bool menusChanged = false;
+  bool noPacing = false;
+  StepPhase(menusChanged, noPacing);
+  client.Present(client.Compose());
+  Pace(noPacing);
+  if (!settings.Equals(snapshot)) client.SettingsChanged(snapshot);
+  if (menusChanged) client.SlotMenusChanged();
+  return true;
+}
+
+// Runs the scripts once, plus one catch-up step for every 1000/30 ms of lag,
+// at most 90 more. The first step always runs, so a resync requested outside
+// the scripts (a cursor change, the end of a movie) cannot stop the game.
+void TFrameLoop::StepPhase(bool& menusChanged, bool& noPacing) {
+  int32_t steps = 0;
+  bool more = true;
+  lastStepCount = 0;
+  do {
+    more = false;
+    if (state.dropInputEvents) {
+      input.ClearEvents();
+      state.dropInputEvents = false;
+    }
+    bool stepMenusChanged = false;
+    bool stepNoPacing = false;
+    try {
+      state.resyncRequested = client.Step(stepMenusChanged, stepNoPacing);
+    } catch (const std::exception&) {
+      active = false;
+    }
+    ++lastStepCount;
+    menusChanged = menusChanged || stepMenusChanged;
+    noPacing = noPacing || stepNoPacing;
+    if (!state.moviePlaying && lag - steps * kStepWorthNumerator / kStepsPerSecond > 0) {
+      ++steps;
+      more = true;
+    }
+    input.ClearEvents();
+  } while (active && more && steps < kMaxCatchUpSteps && !state.resyncRequested);
+  lag -= steps * kStepWorthNumerator / kStepsPerSecond;
+}
+
+void TFrameLoop::Pace(bool noPacing) {
+  clock.Sleep(0);
+  uint32_t now = clock.Now();
+  const uint32_t elapsed = now - frameStart;
+  if (!state.resyncRequested && elapsed >= kFramePeriodMs) {
+    lag += static_cast<int32_t>(elapsed) - kLagPerFrameMs;
+  } else {
+    lag = 0;
+  }
+  if (!noPacing || state.moviePlaying) {
+    while (now - frameStart < kFramePeriodMs) {
+      clock.Sleep(1);
+      now = clock.Now();
+    }
+  }
+  frameStart = now;
+}

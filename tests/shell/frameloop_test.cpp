@@ -1,0 +1,123 @@
+#include "shell/frameloop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+namespace {
+
+class TCountingClient : public TFrameClient {
+public:
+  bool Step(bool&, bool& noPacing) override {
+    ++steps;
+    noPacing = reportNoPacing;
+    if (onStep) onStep(steps);
+    return resyncOnStep == steps;
+  }
+  std::span<const platform::TRect> Compose() override { return {}; }
+  void Present(std::span<const platform::TRect>) override {}
+  void SettingsChanged(const TSettings&) override {}
+  void SlotMenusChanged() override {}
+
+  int steps = 0;
+  int resyncOnStep = -1;
+  bool reportNoPacing = false;
+  std::function<void(int)> onStep;
+};
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+  // Iterates until a frame (not a message) has run.
+  void RunFrame() {
+    while (!loop.Iterate()) {
+    }
+  }
+
+  platform::THeadlessPlatform platform;
+  TShellState state;
+  TSettings settings;
+  TInputState input;
+  TCountingClient client;
+  TWindowProc proc{state, settings, input, platform.events, platform.dialogs, {}};
+  TFrameLoop loop{platform.clock, platform.events, proc, client, state, settings, input};
+};
+
+TEST_F(FrameLoopTest, ALateFrameIsCaughtUpWithExtraStepsAndTheLagIsSpent) {
+  loop.BeginRun();
+  client.onStep = [&](int step) {
+    if (step == 1) platform.clock.Advance(100);
+  };
+  RunFrame();
+  EXPECT_EQ(loop.lag, 66);  // 100 - 34
+  RunFrame();
+  EXPECT_EQ(loop.lastStepCount, 3);  // 66 > 0, 66 - 33 > 0, 66 - 66 = 0
+  EXPECT_EQ(loop.lag, 0);
+}
+
+TEST_F(FrameLoopTest, OnTimeFramesArePacedTo33Ms) {
+  loop.BeginRun();
+  const uint32_t start = platform.clock.Now();
+  for (int i = 0; i < 10; ++i) RunFrame();
+  EXPECT_EQ(platform.clock.Now() - start, 330u);
+  EXPECT_EQ(client.steps, 10);
+  EXPECT_EQ(loop.lag, 0);
+}
+
+TEST_F(FrameLoopTest, ResyncEndsCatchUpAndDropsTheLag) {
+  loop.BeginRun();
+  client.onStep = [&](int step) {
+    if (step == 1) platform.clock.Advance(500);
+  };
+  client.resyncOnStep = 3;
+  RunFrame();
+  ASSERT_GT(loop.lag, 400);
+  RunFrame();
+  EXPECT_EQ(loop.lastStepCount, 2);  // the second step of this frame asked for a resync
+  RunFrame();
+  EXPECT_EQ(loop.lag, 0);
+  // A resync left over from outside the scripts does not stop the next frame.
+  state.resyncRequested = true;
+  RunFrame();
+  EXPECT_EQ(loop.lastStepCount, 1);
+}
+
+TEST_F(FrameLoopTest, NoCatchUpWhileAMoviePlays) {
+  loop.BeginRun();
+  state.moviePlaying = true;
+  client.onStep = [&](int step) {
+    if (step == 1) platform.clock.Advance(200);
+  };
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(loop.lastStepCount, 1);
+}
+
+TEST_F(FrameLoopTest, CatchUpIsBoundedTo90Steps) {
+  loop.BeginRun();
+  client.onStep = [&](int step) {
+    if (step == 1) platform.clock.Advance(10000);
+  };
+  RunFrame();
+  RunFrame();
+  EXPECT_EQ(loop.lastStepCount, 90);
+}
+
+TEST_F(FrameLoopTest, AFailingStepStopsTheGameButNotTheWindow) {
+  loop.BeginRun();
+  client.onStep = [](int) { throw std::runtime_error("broken script"); };
+  RunFrame();
+  EXPECT_FALSE(loop.active);
+  EXPECT_TRUE(loop.running);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(loop.Iterate());
+  EXPECT_EQ(client.steps, 1);
+  platform::TEvent quit;
+  quit.kind = platform::TEvent::TKind::Quit;
+  platform.events.Post(quit);
+  loop.Iterate();
+  EXPECT_FALSE(loop.running);
+}
+
+}  // namespace
