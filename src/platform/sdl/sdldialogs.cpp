@@ -1,0 +1,68 @@
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include "platform/sdl/sdldisplay.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kDialogWaitMs = 50;
+
+// Draws the dialog as a modal popup centred on the client area; returns the
+// id of the pressed button, or 0 while none is.
+int32_t DrawDialog(const TDialog& dialog, const TSdlContext& ctx) {
+  const std::string title = dialog.caption + "###dialog" + std::to_string(dialog.id);
+  if (!ImGui::IsPopupOpen(title.c_str())) ImGui::OpenPopup(title.c_str());
+  const ImVec2 centre(ctx.client.width * 0.5f, ctx.menuBarHeight + ctx.client.height * 0.5f);
+  ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  int32_t pressed = 0;
+  if (ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+    for (const std::string& line : dialog.lines) {
+      if (!line.empty()) ImGui::TextUnformatted(line.c_str());
+    }
+    ImGui::Spacing();
+    for (const TDialogButton& button : dialog.buttons) {
+      if (&button != &dialog.buttons.front()) ImGui::SameLine();
+      if (ImGui::Button(button.label.c_str())) pressed = button.id;
+      if (button.id == dialog.defaultButton) ImGui::SetItemDefaultFocus();
+    }
+    if (ImGui::IsKeyPressed(ImGuiKey_Enter) || ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter)) {
+      pressed = dialog.defaultButton;
+    }
+    if (pressed) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+  return pressed;
+}
+
+}  // namespace
+
+// A nested loop: only the dialog gets input; everything else that arrives is
+// dropped, except a quit request, which is kept for the main loop.
+int32_t TSdlDialogs::Run(const TDialog& dialog) {
+  if (!ctx.window) return dialog.defaultButton;
+  SDL_RestoreWindow(ctx.window);
+  int32_t pressed = 0;
+  while (pressed == 0) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kDialogWaitMs)) {
+      do {
+        if (event.type == SDL_QUIT) {
+          TEvent quit;
+          quit.kind = TEvent::TKind::Quit;
+          ctx.posted.push_back(quit);
+          return 0;
+        }
+        ImGui_ImplSDL2_ProcessEvent(&event);
+      } while (SDL_PollEvent(&event));
+    }
+    ctx.Redraw([&] { pressed = DrawDialog(dialog, ctx); });
+  }
+  // Repaint once without the dialog so it does not linger on screen.
+  ctx.uiFramesPending = 2;
+  ctx.Redraw();
+  return pressed;
+}
+
+}  // namespace platform

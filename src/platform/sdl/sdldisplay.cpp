@@ -1,0 +1,186 @@
+#include "platform/sdl/sdldisplay.h"
+
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+constexpr float kUiFontSize = 14.0f;
+
+void DrawMenuItems(const std::vector<TMenuItem>& items, std::deque<TEvent>& posted) {
+  for (const TMenuItem& item : items) {
+    if (item.separator) {
+      ImGui::Separator();
+      continue;
+    }
+    std::string shortcut;
+    const std::string label = MenuLabel(item.text, &shortcut) + "##" + std::to_string(item.id);
+    if (!item.children.empty()) {
+      if (ImGui::BeginMenu(label.c_str(), !item.grayed)) {
+        DrawMenuItems(item.children, posted);
+        ImGui::EndMenu();
+      }
+    } else if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(), item.checked,
+                               !item.grayed)) {
+      TEvent command;
+      command.kind = TEvent::TKind::Command;
+      command.command = item.id;
+      posted.push_back(command);
+    }
+  }
+}
+
+}  // namespace
+
+void TSdlContext::Redraw(const std::function<void()>& extraUi) {
+  ImGui_ImplSDLRenderer_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  if (ImGui::BeginMainMenuBar()) {
+    DrawMenuItems(menu.popups, posted);
+    ImGui::EndMainMenuBar();
+  }
+  if (extraUi) extraUi();
+  ImGui::Render();
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  const SDL_Rect target{0, menuBarHeight, client.width, client.height};
+  SDL_RenderCopy(renderer, picture, nullptr, &target);
+  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderPresent(renderer);
+}
+
+bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "orv: cannot start the video system: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  ctx.client = client;
+  ctx.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, client.width,
+                                client.height + ctx.menuBarHeight, SDL_WINDOW_SHOWN);
+  if (!ctx.window) {
+    std::fprintf(stderr, "orv: cannot open the window: %s\n", SDL_GetError());
+    return false;
+  }
+  ctx.renderer =
+      SDL_CreateRenderer(ctx.window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+  if (!ctx.renderer) ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!ctx.renderer) return false;
+  CreatePictureTexture();
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  const std::string font = FindJapaneseUiFont();
+  if (font.empty() ||
+      !io.Fonts->AddFontFromFileTTF(font.c_str(), kUiFontSize, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
+    io.Fonts->AddFontDefault();
+  }
+  ImGui::StyleColorsDark();
+  ImGui_ImplSDL2_InitForSDLRenderer(ctx.window);
+  ImGui_ImplSDLRenderer_Init(ctx.renderer);
+  arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  busy = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAITARROW);
+  return true;
+}
+
+void TSdlDisplay::CreatePictureTexture() {
+  if (ctx.picture) SDL_DestroyTexture(ctx.picture);
+  // RGB888 is B, G, R, X in memory on little-endian machines: the engine's
+  // pixels go up as they are.
+  ctx.picture = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  ctx.client.width, ctx.client.height);
+  SDL_SetTextureBlendMode(ctx.picture, SDL_BLENDMODE_NONE);
+}
+
+void TSdlDisplay::SetClientSize(TSize client) {
+  if (!ctx.window || client == ctx.client) return;
+  ctx.client = client;
+  SDL_SetWindowSize(ctx.window, client.width, client.height + ctx.menuBarHeight);
+  CreatePictureTexture();
+  ctx.uiFramesPending = 2;
+}
+
+TSize TSdlDisplay::DesktopSize() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
+  return {mode.w, mode.h};
+}
+
+std::vector<TSize> TSdlDisplay::DisplayModes() {
+  std::vector<TSize> modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back({mode.w, mode.h});
+  }
+  return modes;
+}
+
+bool TSdlDisplay::SetFullScreen(bool on) {
+  if (!ctx.window) return false;
+  if (!on) return SDL_SetWindowFullscreen(ctx.window, 0) == 0;
+  SDL_DisplayMode wanted{};
+  wanted.w = ctx.client.width;
+  wanted.h = ctx.client.height + ctx.menuBarHeight;
+  SDL_DisplayMode closest;
+  if (!SDL_GetClosestDisplayMode(0, &wanted, &closest)) return false;
+  SDL_SetWindowDisplayMode(ctx.window, &closest);
+  return SDL_SetWindowFullscreen(ctx.window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void TSdlDisplay::SetMenu(const TMenuModel& model) {
+  ctx.menu = model;
+  ctx.uiFramesPending = 2;
+}
+
+void TSdlDisplay::SetCursor(TCursorShape shape) {
+  SDL_ShowCursor(shape == TCursorShape::Hidden ? SDL_DISABLE : SDL_ENABLE);
+  if (shape == TCursorShape::Arrow && arrow) SDL_SetCursor(arrow);
+  if (shape == TCursorShape::ArrowBusy && busy) SDL_SetCursor(busy);
+}
+
+void TSdlDisplay::Present(const TPicture& picture, std::span<const TRect> rects) {
+  if (!ctx.renderer) return;
+  bool changed = false;
+  for (const TRect& r : rects) {
+    const int32_t left = std::max(0, r.left);
+    const int32_t top = std::max(0, r.top);
+    const int32_t right = std::min({r.right, ctx.client.width, picture.width});
+    const int32_t bottom = std::min({r.bottom, ctx.client.height, picture.height});
+    if (left >= right || top >= bottom) continue;
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    const uint32_t* first =
+        picture.pixels + static_cast<size_t>(top) * static_cast<size_t>(picture.pitch) + left;
+    SDL_UpdateTexture(ctx.picture, &area, first, picture.pitch * 4);
+    changed = true;
+  }
+  if (!changed && ctx.uiFramesPending <= 0) return;
+  if (ctx.uiFramesPending > 0) --ctx.uiFramesPending;
+  ctx.Redraw();
+}
+
+void TSdlDisplay::Close() {
+  if (!ctx.window) return;
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  if (arrow) SDL_FreeCursor(arrow);
+  if (busy) SDL_FreeCursor(busy);
+  SDL_DestroyTexture(ctx.picture);
+  SDL_DestroyRenderer(ctx.renderer);
+  SDL_DestroyWindow(ctx.window);
+  ctx.window = nullptr;
+  ctx.renderer = nullptr;
+  ctx.picture = nullptr;
+}
+
+}  // namespace platform

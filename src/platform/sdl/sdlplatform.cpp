@@ -1,0 +1,200 @@
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/posix/system.h"
+#include "platform/sdl/sdldisplay.h"
+
+namespace platform {
+
+namespace {
+
+// A monotonic millisecond clock.
+class TSdlClock : public TClock {
+public:
+  uint32_t Now() override {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  }
+  void Sleep(uint32_t milliseconds) override {
+    if (milliseconds == 0) {
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+  }
+
+private:
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+TKey KeyOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return TKey::Enter;
+    case SDLK_SPACE:
+      return TKey::Space;
+    case SDLK_ESCAPE:
+      return TKey::Escape;
+    case SDLK_UP:
+      return TKey::Up;
+    case SDLK_DOWN:
+      return TKey::Down;
+    case SDLK_LEFT:
+      return TKey::Left;
+    case SDLK_RIGHT:
+      return TKey::Right;
+    case SDLK_PAGEUP:
+      return TKey::PageUp;
+    case SDLK_PAGEDOWN:
+      return TKey::PageDown;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return TKey::Control;
+    default:
+      return TKey::Other;
+  }
+}
+
+TButton ButtonOf(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_RIGHT:
+      return TButton::Right;
+    case SDL_BUTTON_MIDDLE:
+      return TButton::Middle;
+    case SDL_BUTTON_X1:
+      return TButton::X1;
+    case SDL_BUTTON_X2:
+      return TButton::X2;
+    default:
+      return TButton::Left;
+  }
+}
+
+// The first code point of a UTF-8 text.
+uint32_t FirstCodePoint(const char* text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  if (p[0] < 0x80) return p[0];
+  return 0xFFFD;  // only ASCII characters matter to the game
+}
+
+class TSdlEvents : public TEventQueue {
+public:
+  TSdlEvents(TSdlContext& context, TClock& clockSource) : ctx(context), clock(clockSource) {}
+
+  bool Poll(TEvent& event) override {
+    if (!ctx.posted.empty()) {
+      event = ctx.posted.front();
+      ctx.posted.pop_front();
+      return true;
+    }
+    SDL_Event in;
+    while (SDL_PollEvent(&in)) {
+      if (ctx.window) ImGui_ImplSDL2_ProcessEvent(&in);
+      if (ctx.Translate(in, event)) return true;
+      if (!ctx.posted.empty()) return Poll(event);
+    }
+    if (ctx.ticker.Due(clock.Now())) {
+      event = TEvent{};
+      event.kind = TEvent::TKind::Timer;
+      return true;
+    }
+    return false;
+  }
+  void Post(const TEvent& event) override { ctx.posted.push_back(event); }
+
+private:
+  TSdlContext& ctx;
+  TClock& clock;
+};
+
+class TSdlPlatform : public TPlatform {
+public:
+  TSdlPlatform() { SDL_Init(SDL_INIT_EVENTS); }
+  ~TSdlPlatform() override {
+    display.Close();
+    SDL_Quit();
+  }
+  TSdlPlatform(const TSdlPlatform&) = delete;
+  TSdlPlatform& operator=(const TSdlPlatform&) = delete;
+
+  TClock& Clock() override { return clock; }
+  TEventQueue& Events() override { return events; }
+  TDisplay& Display() override { return display; }
+  TDialogs& Dialogs() override { return dialogs; }
+  TSystem& System() override { return system; }
+
+private:
+  TSdlContext ctx;
+  TSdlClock clock;
+  TSdlEvents events{ctx, clock};
+  TSdlDisplay display{ctx};
+  TSdlDialogs dialogs{ctx};
+  TPosixSystem system;
+};
+
+}  // namespace
+
+bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
+  out = TEvent{};
+  const bool uiWantsMouse = window && ImGui::GetIO().WantCaptureMouse;
+  switch (in.type) {
+    case SDL_QUIT:
+      out.kind = TEvent::TKind::Close;
+      return true;
+    case SDL_WINDOWEVENT:
+      uiFramesPending = 2;
+      if (in.window.event == SDL_WINDOWEVENT_CLOSE)
+        out.kind = TEvent::TKind::Close;
+      else if (in.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        out.kind = TEvent::TKind::Activate;
+      else if (in.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        out.kind = TEvent::TKind::Deactivate;
+      else
+        return false;
+      return true;
+    case SDL_MOUSEMOTION:
+      if (in.motion.y < menuBarHeight || uiWantsMouse) uiFramesPending = 2;
+      out.kind = TEvent::TKind::MouseMove;
+      out.x = in.motion.x;
+      out.y = in.motion.y - menuBarHeight;
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (uiWantsMouse) {
+        uiFramesPending = 2;
+        return false;
+      }
+      out.kind = in.type == SDL_MOUSEBUTTONDOWN ? TEvent::TKind::ButtonDown : TEvent::TKind::ButtonUp;
+      out.x = in.button.x;
+      out.y = in.button.y - menuBarHeight;
+      out.button = ButtonOf(in.button.button);
+      return true;
+    case SDL_MOUSEWHEEL:
+      out.kind = TEvent::TKind::Wheel;
+      out.wheelDelta = in.wheel.y * 120;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      out.kind = in.type == SDL_KEYDOWN ? TEvent::TKind::KeyDown : TEvent::TKind::KeyUp;
+      out.key = KeyOf(in.key.keysym.sym);
+      out.repeat = in.key.repeat != 0;
+      out.ctrl = (in.key.keysym.mod & KMOD_CTRL) != 0;
+      out.alt = (in.key.keysym.mod & KMOD_ALT) != 0;
+      out.character = in.key.keysym.sym < 0x80 ? static_cast<uint32_t>(in.key.keysym.sym) : 0;
+      return true;
+    case SDL_TEXTINPUT:
+      out.kind = TEvent::TKind::Char;
+      out.character = FirstCodePoint(in.text.text);
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<TPlatform> CreateSdlPlatform() { return std::make_unique<TSdlPlatform>(); }
+
+}  // namespace platform
