@@ -205,7 +205,7 @@ void TSettings::Load() {
     const int32_t fallback = persistent ? key.defaultValue : key.factoryValue;
     std::visit(
         [&](auto member) {
-          using T = std::remove_reference_t<decltype(this->*member)>;
+          using T = std::remove_cvref_t<decltype(this->*member)>;
           if constexpr (std::is_same_v<T, qelib::TString>) {
             this->*member = text ? *text : qelib::TString(kDefaultFontName);
           } else {
@@ -217,22 +217,30 @@ void TSettings::Load() {
   }
 }
 
+qelib::TString TSettings::FormattedValue(size_t index) const {
+  return std::visit(
+      [&](auto member) -> qelib::TString {
+        using T = std::remove_cvref_t<decltype(this->*member)>;
+        if constexpr (std::is_same_v<T, qelib::TString>) {
+          return this->*member;
+        } else {
+          return FormatValue(static_cast<int32_t>(this->*member));
+        }
+      },
+      kKeys[index].field);
+}
+
+qelib::TString TSettings::Describe() const {
+  qelib::TString text;
+  for (size_t index : SaveOrder())
+    text += qelib::TString(kKeys[index].name) + "=" + FormattedValue(index) + "\n";
+  return text;
+}
+
 void TSettings::Save() {
   if (!persistent) return;
   ReadFileTable();
-  for (size_t index : SaveOrder()) {
-    const TKey& key = kKeys[index];
-    std::visit(
-        [&](auto member) {
-          using T = std::remove_reference_t<decltype(this->*member)>;
-          if constexpr (std::is_same_v<T, qelib::TString>) {
-            Store(key.name, this->*member);
-          } else {
-            Store(key.name, FormatValue(static_cast<int32_t>(this->*member)));
-          }
-        },
-        key.field);
-  }
+  for (size_t index : SaveOrder()) Store(kKeys[index].name, FormattedValue(index));
   qelib::TString text;
   for (const auto& row : fileTable) {
     text += row[0];

@@ -30,6 +30,8 @@ public:
   // Copies every setting, not the persistence or the file table.
   void CopyFrom(const TSettings& other);
   bool Equals(const TSettings& other) const;
+  // Every setting as "key=value" lines in save order, as the file writes them.
+  qelib::TString Describe() const;
 
   // The setters of the menu commands.
   void Toggle(bool TSettings::*setting) { this->*setting = !(this->*setting); }
@@ -101,6 +103,7 @@ public:
 
 private:
   void ReadFileTable();
+  qelib::TString FormattedValue(size_t index) const;
   const qelib::TString* Lookup(const qelib::TString& key) const;
   void Store(const qelib::TString& key, const qelib::TString& value);
 

@@ -1,0 +1,198 @@
+#include "app/automation.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/pngfile.h"
+#include "shell/frameloop.h"
+#include "shell/settings.h"
+
+namespace {
+
+using platform::TButton;
+using platform::TEvent;
+using platform::TKey;
+using TAction = TAutomation::TAction;
+
+bool ButtonNamed(const std::string& name, TButton& button) {
+  static const std::map<std::string, TButton> names = {{"left", TButton::Left},
+                                                       {"right", TButton::Right},
+                                                       {"middle", TButton::Middle},
+                                                       {"x1", TButton::X1},
+                                                       {"x2", TButton::X2}};
+  const auto it = names.find(name.empty() ? "left" : name);
+  if (it == names.end()) return false;
+  button = it->second;
+  return true;
+}
+
+bool KeyNamed(const std::string& name, TKey& key) {
+  static const std::map<std::string, TKey> names = {{"enter", TKey::Enter},   {"space", TKey::Space},
+                                                    {"escape", TKey::Escape}, {"up", TKey::Up},
+                                                    {"down", TKey::Down},     {"left", TKey::Left},
+                                                    {"right", TKey::Right},   {"pageup", TKey::PageUp},
+                                                    {"ctrl", TKey::Control},  {"pagedown", TKey::PageDown}};
+  const auto it = names.find(name);
+  if (it == names.end()) return false;
+  key = it->second;
+  return true;
+}
+
+TAction EventAction(TEvent::TKind kind) {
+  TAction action;
+  action.event.kind = kind;
+  return action;
+}
+
+bool ParseMouse(std::istringstream& in, const std::string& verb, std::vector<TAction>& out) {
+  TAction action = EventAction(TEvent::TKind::MouseMove);
+  std::string button;
+  if (!(in >> action.event.x >> action.event.y)) return false;
+  in >> button;
+  if (!ButtonNamed(button, action.event.button)) return false;
+  if (verb == "move") {
+    out.push_back(action);
+    return true;
+  }
+  if (verb == "click" || verb == "down") {
+    action.event.kind = TEvent::TKind::ButtonDown;
+    out.push_back(action);
+  }
+  if (verb == "click" || verb == "up") {
+    action.event.kind = TEvent::TKind::ButtonUp;
+    out.push_back(action);
+  }
+  return true;
+}
+
+bool ParseKey(std::istringstream& in, const std::string& verb, std::vector<TAction>& out) {
+  TAction action = EventAction(TEvent::TKind::KeyDown);
+  std::string name;
+  if (!(in >> name) || !KeyNamed(name, action.event.key)) return false;
+  if (verb == "key" || verb == "keydown") out.push_back(action);
+  if (verb == "key" || verb == "keyup") {
+    action.event.kind = TEvent::TKind::KeyUp;
+    out.push_back(action);
+  }
+  return true;
+}
+
+bool ParseVerb(std::istringstream& in, const std::string& verb, std::vector<TAction>& out) {
+  if (verb == "move" || verb == "click" || verb == "down" || verb == "up") return ParseMouse(in, verb, out);
+  if (verb == "key" || verb == "keydown" || verb == "keyup") return ParseKey(in, verb, out);
+  if (verb == "close") {
+    out.push_back(EventAction(TEvent::TKind::Close));
+    return true;
+  }
+  TAction action;
+  if (verb == "wheel") {
+    action = EventAction(TEvent::TKind::Wheel);
+    int32_t notches = 0;
+    if (!(in >> notches)) return false;
+    action.event.wheelDelta = notches * 120;
+  } else if (verb == "char") {
+    action = EventAction(TEvent::TKind::Char);
+    std::string text;
+    if (!(in >> text) || text.size() != 1) return false;
+    action.event.character = static_cast<unsigned char>(text[0]);
+  } else if (verb == "command") {
+    action = EventAction(TEvent::TKind::Command);
+    if (!(in >> action.event.command)) return false;
+  } else if (verb == "answer" || verb == "stall") {
+    action.kind = verb == "answer" ? TAction::TKind::Answer : TAction::TKind::Stall;
+    if (!(in >> action.value) || action.value < 0) return false;
+  } else {
+    return false;
+  }
+  out.push_back(action);
+  return true;
+}
+
+void ParseFrameSpec(const std::string& spec, std::multimap<int32_t, std::filesystem::path>& into) {
+  const size_t colon = spec.find(':');
+  try {
+    if (colon != std::string::npos && colon > 0 && colon + 1 < spec.size()) {
+      into.emplace(std::stoi(spec.substr(0, colon)), spec.substr(colon + 1));
+      return;
+    }
+  } catch (const std::exception&) {
+  }
+  throw std::runtime_error("expected FRAME:FILE, got \"" + spec + "\"");
+}
+
+}  // namespace
+
+bool ParseAutomationLine(const std::string& line, int32_t& frame, std::vector<TAction>& out) {
+  std::istringstream in(line);
+  std::string verb;
+  if (!(in >> verb) || verb[0] == '#') return true;
+  try {
+    frame = std::stoi(verb);
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (frame < 0 || !(in >> verb) || !ParseVerb(in, verb, out)) return false;
+  std::string trailing;
+  return !(in >> trailing);
+}
+
+void TAutomation::LoadInput(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": cannot open the input script");
+  std::string line;
+  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    int32_t at = 0;
+    std::vector<TAction> parsed;
+    if (!ParseAutomationLine(line, at, parsed)) {
+      throw std::runtime_error(file.string() + ":" + std::to_string(lineNumber) + ": cannot read \"" + line +
+                               "\"");
+    }
+    for (const TAction& action : parsed) actions.emplace(at, action);
+  }
+}
+
+void TAutomation::AddShot(const std::string& spec) { ParseFrameSpec(spec, shots); }
+
+void TAutomation::AddDump(const std::string& spec) { ParseFrameSpec(spec, dumps); }
+
+void TAutomation::BeforeFrame(platform::THeadlessPlatform& platform) {
+  if (queuedFrame == frame) return;
+  queuedFrame = frame;
+  const auto [first, last] = actions.equal_range(frame);
+  for (auto it = first; it != last; ++it) {
+    const TAction& action = it->second;
+    switch (action.kind) {
+      case TAction::TKind::Event:
+        platform.events.Post(action.event);
+        break;
+      case TAction::TKind::Answer:
+        platform.dialogs.Answer(action.value);
+        break;
+      case TAction::TKind::Stall:
+        platform.clock.Advance(static_cast<uint32_t>(action.value));
+        break;
+    }
+  }
+}
+
+bool TAutomation::AfterFrame(const platform::TPicture& picture, const TFrameLoop& loop,
+                             const TSettings& settings) {
+  const auto [shotFirst, shotLast] = shots.equal_range(frame);
+  for (auto it = shotFirst; it != shotLast; ++it) {
+    if (!WritePng(it->second, picture.pixels, picture.width, picture.height, picture.pitch)) {
+      throw std::runtime_error(it->second.string() + ": cannot write the screenshot");
+    }
+  }
+  const auto [dumpFirst, dumpLast] = dumps.equal_range(frame);
+  for (auto it = dumpFirst; it != dumpLast; ++it) {
+    std::ofstream out(it->second, std::ios::trunc);
+    out << "[frame]\nframe=" << frame << "\nsteps=" << loop.lastStepCount << "\nlag=" << loop.lag
+        << "\nactive=" << loop.active << "\n[scripts]\nnot running: the interpreter is not built yet\n"
+        << "[settings]\n"
+        << settings.Describe();
+    if (!out.flush()) throw std::runtime_error(it->second.string() + ": cannot write the state dump");
+  }
+  ++frame;
+  return frame < frames;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Automation mode: a fixed number of frames on the headless platform, input
+// from a small text script at chosen frames, PNG screenshots of the window's
+// picture and text dumps of the engine's state at chosen frames.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+
+class TSettings;
+class TFrameLoop;
+
+class TAutomation {
+public:
+  // One scripted action; see the README for the script language.
+  struct TAction {
+    enum class TKind { Event, Answer, Stall };
+    TKind kind = TKind::Event;
+    platform::TEvent event;
+    int32_t value = 0;
+  };
+
+  // Throws std::runtime_error naming the file and line on a malformed script.
+  void LoadInput(const std::filesystem::path& file);
+  // "N:FILE" arguments.
+  void AddShot(const std::string& spec);
+  void AddDump(const std::string& spec);
+
+  // Queues the actions of a frame before it runs (once per frame).
+  void BeforeFrame(platform::THeadlessPlatform& platform);
+  // Writes the frame's shots and dumps; returns false once every frame ran.
+  bool AfterFrame(const platform::TPicture& picture, const TFrameLoop& loop, const TSettings& settings);
+
+  int32_t frames = 1;
+  int32_t frame = 0;
+
+private:
+  std::multimap<int32_t, TAction> actions;
+  std::multimap<int32_t, std::filesystem::path> shots;
+  std::multimap<int32_t, std::filesystem::path> dumps;
+  int32_t queuedFrame = -1;
+};
+
+// Parses one script line into actions appended to the list; false when the
+// line is malformed. Blank lines and "#" comments give nothing.
+bool ParseAutomationLine(const std::string& line, int32_t& frame, std::vector<TAutomation::TAction>& out);

@@ -1,0 +1,105 @@
+// orv: plays the game in the given folder, or the demo game beside the
+// program. With --headless it runs the automation mode instead of a window.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/automation.h"
+#include "app/program.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: orv [switches] [GAME_DIR]\n"
+    "       orv --headless [--frames N] [--input FILE] [--shot N:FILE.png]... [--dump N:FILE]...\n"
+    "           [switches] [GAME_DIR]\n"
+    "\n"
+    "Plays the game in GAME_DIR, or the demo game installed beside the program.\n"
+    "\n"
+    "switches (case-insensitive):\n"
+    "  -D   show the picture through the software renderer\n"
+    "  -F   start in full screen\n"
+    "  -M   music from CD audio tracks\n"
+    "  -N   read the CD track list from the working folder\n"
+    "  -O   read sound streams synchronously\n"
+    "  -T   trace the scripts\n"
+    "  -W   stay in a window this time\n"
+    "  -Xlogwidth=N   backlog text width\n"
+    "\n"
+    "automation (no window; see README.md for the input and dump formats):\n"
+    "  --headless        run on the headless platform, 33 ms of clock per frame\n"
+    "  --frames N        run N frames, then stop (default 1)\n"
+    "  --input FILE      scripted input: pointer, keys, wheel, dialog answers, stalls\n"
+    "  --shot N:FILE     write a PNG of the window's picture after frame N\n"
+    "  --dump N:FILE     write the engine's state after frame N\n";
+
+struct TMainArgs {
+  TProgramOptions options;
+  bool headless = false;
+  bool help = false;
+  TAutomation automation;
+};
+
+// Throws std::runtime_error on a bad argument.
+void ParseArgs(int argc, char** argv, TMainArgs& args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(std::string(arg) + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      args.help = true;
+    } else if (arg == "--headless") {
+      args.headless = true;
+    } else if (arg == "--frames") {
+      args.automation.frames = std::stoi(value());
+    } else if (arg == "--input") {
+      args.automation.LoadInput(value());
+    } else if (arg == "--shot") {
+      args.automation.AddShot(value());
+    } else if (arg == "--dump") {
+      args.automation.AddDump(value());
+    } else if (arg.starts_with("--")) {
+      throw std::runtime_error("unknown option " + std::string(arg));
+    } else if (arg.starts_with("-")) {
+      args.options.commandLine += std::string(arg) + " ";
+    } else if (args.options.gameFolder.empty()) {
+      args.options.gameFolder = arg;
+    } else {
+      throw std::runtime_error("more than one game folder given");
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TMainArgs args;
+  try {
+    ParseArgs(argc, argv, args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv: %s\n%s", e.what(), kUsage);
+    return 2;
+  }
+  if (args.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  try {
+    if (args.headless) {
+      platform::THeadlessPlatform platform;
+      args.options.automation = &args.automation;
+      return RunProgram(platform, args.options);
+    }
+    const std::unique_ptr<platform::TPlatform> platform = platform::CreateSdlPlatform();
+    return RunProgram(*platform, args.options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "orv: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The program from start-up to shut-down: single instance, settings, window,
+// the runs of the frame loop, and the ordered tear-down.
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+
+class TAutomation;
+
+constexpr const char* kInstanceName = "pelonari.5D21C7B0-3E94-4F6A-9B18-72E0A4C6D913";
+constexpr const char* kWindowCaption = "ペロナリ -灯りの部屋-";
+constexpr const char* kVendorFolder = "tinsel-hats-gw";
+constexpr const char* kGameFolder = "ペロナリ -灯りの部屋-";
+
+struct TProgramOptions {
+  // The game's folder; empty means the demo game installed beside the program.
+  std::filesystem::path gameFolder;
+  // The switches ("-F -W ..."), scanned like one command line.
+  std::string commandLine;
+  // Set in automation mode (the platform is then the headless one).
+  TAutomation* automation = nullptr;
+};
+
+// The user data folder: settings, save files and captures.
+std::filesystem::path UserDataFolder(platform::TSystem& system);
+
+// Returns the process exit code.
+int RunProgram(platform::TPlatform& platform, const TProgramOptions& options);
