@@ -38,7 +38,7 @@ public:
   uint32_t ModuleTarget(const std::string& name) { return script::kModuleTargetBase + AddName(name); }
   uint32_t AddName(const std::string& name) {
     const uint32_t at = static_cast<uint32_t>(image.names.size());
-    image.names.insert(image.names.end(), name.begin(), name.end());
+    for (const char c : name) image.names.push_back(static_cast<uint8_t>(c));
     image.names.push_back(0);
     return at;
   }

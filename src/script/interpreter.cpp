@@ -1,0 +1,213 @@
+#include "script/interpreter.h"
+
+#include <cmath>
+
+#include "qelib/random.h"
+#include "script/opcodetable.h"
+#include "shell/inputstate.h"
+#include "shell/settings.h"
+
+namespace script {
+
+namespace {
+
+constexpr uint16_t kMessageOpcodes[] = {1, 2, 132, 133};
+constexpr int32_t kMaxWaitFrames = 0x7FFFFFFF / 2;
+
+bool IsMessageOpcode(uint16_t opcode) {
+  for (const uint16_t m : kMessageOpcodes) {
+    if (m == opcode) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t SecondsToFrames(float seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0.0f) return 0;
+  const double frames = std::trunc(static_cast<double>(seconds) * kFramesPerSecond);
+  return frames >= kMaxWaitFrames ? kMaxWaitFrames : static_cast<int32_t>(frames);
+}
+
+TInterpreter::TInterpreter(TScriptSystem& scriptSystem, TVariables& vars, TScriptDiagnostics& sink)
+    : system(scriptSystem), variables(vars), diagnostics(sink) {}
+
+bool TInterpreter::Step(TStepContext& context) {
+  qelib::NextRandom();
+  state.redraw = false;
+  ApplyVolumes(context);
+  ApplyForceSwitches(context);
+  FollowPendingLink(context);
+  if (SystemScreenOpen()) {
+    Animate(context);
+    RunSystemScreen(context);
+    return state.redraw;
+  }
+  if (PointerOverlayActive()) {
+    RunPointerOverlay(context);
+    Animate(context);
+    return state.redraw;
+  }
+  if (context.settings.LogMode && HistoryCount() > 0) {
+    RunBacklog(context);
+    return state.redraw;
+  }
+  HandleGlobalInput(context);
+  RunExecutionLoop(context);
+  if (Skipping(context) && context.settings.SkipSpeed == 0) context.noPacing = true;
+  ComposeFrame(context);
+  return state.redraw;
+}
+
+void TInterpreter::RunExecutionLoop(TStepContext& context) {
+  state.continueFlag = true;
+  while (state.continueFlag || state.waitState == kWaitResume) {
+    if (state.waitState == kWaitResume) state.waitState = kWaitRun;
+    state.continueFlag = false;
+    if (state.waitState == kWaitRun && !ExecuteUntilWait(context)) return;
+    ServiceWait(context);
+  }
+}
+
+bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
+  int64_t executed = 0;
+  while (state.waitState == kWaitRun) {
+    state.frameCounter = 0;
+    state.typingCounter = 0;
+    TInstruction instruction;
+    if (system.Peek(instruction) && IsMessageOpcode(instruction.opcode)) {
+      if (state.autosaveHold > 0) --state.autosaveHold;
+      const bool recording = !state.noInterrupt && !state.recordOff && state.markingBits == 0 &&
+                             !state.replay && !SystemScreenOpen();
+      if (recording) StoreZappingSlot();
+    }
+    if (!system.Fetch(instruction)) {
+      if (!reportedStall) {
+        reportedStall = true;
+        if (system.Depth() == 0) {
+          diagnostics.Error("no module is left to run; the story has ended");
+        } else {
+          diagnostics.Error("\"%s\": no instruction at position %d (end of the code or a bad length)",
+                            Printable(system.Running()->Name()).c_str(), system.Running()->Position());
+        }
+      }
+      return false;
+    }
+    reportedStall = false;
+    Dispatch(instruction, context);
+    if (instructionLimit > 0 && ++executed >= instructionLimit && state.waitState == kWaitRun) {
+      diagnostics.Error("\"%s\" ran %lld instructions in one step without waiting; the step ends here",
+                        system.Running() ? Printable(system.Running()->Name()).c_str() : "",
+                        static_cast<long long>(executed));
+      return false;
+    }
+  }
+  return true;
+}
+
+void TInterpreter::Dispatch(const TInstruction& instruction, TStepContext& context) {
+  if (instruction.opcode > kLastOpcode) return;
+  (this->*Handlers()[instruction.opcode])(instruction, context);
+}
+
+void TInterpreter::EndWait() {
+  state.waitState = kWaitRun;
+  state.continueFlag = true;
+}
+
+void TInterpreter::ServiceWait(TStepContext& context) {
+  switch (state.waitState) {
+    case kWaitRun:
+      return;
+    case kWaitTimed:
+      ServiceTimedWait(context, true);
+      return;
+    case kWaitHard:
+      ServiceTimedWait(context, false);
+      return;
+    default:
+      ServiceSubsystemWait(context);
+      return;
+  }
+}
+
+void TInterpreter::ServiceTimedWait(TStepContext& context, bool inputEnds) {
+  Animate(context);
+  const bool skipping = Skipping(context) && !(inputEnds && state.noInterrupt);
+  if (inputEnds && AdvanceInput(context)) {
+    // The input that ends a wait is used up by it.
+    ConsumeInput(context);
+    EndWait();
+    return;
+  }
+  if (skipping) {
+    EndWait();
+    return;
+  }
+  if (state.frameCounter > 0 && --state.frameCounter == 0) {
+    EndWait();
+    return;
+  }
+  ConsumeInput(context);
+}
+
+bool TInterpreter::Skipping(const TStepContext& context) const {
+  return context.settings.Skip && (context.settings.SkipMode != 0 || NewestMessageRead());
+}
+
+bool TInterpreter::AdvanceInput(const TStepContext& context) const {
+  const TInputState& input = context.input;
+  if (input.leftPressed) return true;
+  return context.settings.WheelDown == 1 && (input.downPressed || input.wheel < 0.0f);
+}
+
+void TInterpreter::ConsumeInput(TStepContext& context) {
+  const int32_t x = context.input.mouseX;
+  const int32_t y = context.input.mouseY;
+  const int32_t px = context.input.prevX;
+  const int32_t py = context.input.prevY;
+  context.input.ClearEvents();
+  // Consuming drops the events only; the pointer keeps where it is.
+  context.input.mouseX = x;
+  context.input.mouseY = y;
+  context.input.prevX = px;
+  context.input.prevY = py;
+}
+
+void TInterpreter::ReturnOrRestore() {
+  if (!system.Return()) state.waitState = state.savedWaitState;
+}
+
+bool TInterpreter::NewStory(TSettings& settings, bool trace) {
+  system.Reset();
+  variables.Clear();
+  state = TInterpreterState{};
+  reportedStall = false;
+  TScriptStartParameters parameters = system.Parameters();
+  parameters.trace = trace;
+  const bool started = system.Start(parameters);
+  FlagReset(settings);
+  return started;
+}
+
+void TInterpreter::FlagReset(TSettings& settings) {
+  settings.TextWindow = true;
+  settings.AutoMode = false;
+  state.forceSwitches = 0;
+  state.replay = false;
+}
+
+void TInterpreter::ResetToTitle(TSettings& settings) {
+  FlagReset(settings);
+  variables.ClearFlags();
+}
+
+void TInterpreter::PrepareReload(TSettings& settings) {
+  state.transitionLength = kDefaultTransitionFrames;
+  state.waitState = kWaitResume;
+  state.autosaveHold = 2;
+  reportedStall = false;
+  FlagReset(settings);
+}
+
+}  // namespace script

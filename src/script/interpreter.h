@@ -1,0 +1,119 @@
+#pragma once
+// The per-frame interpreter: each step applies the user's settings, routes
+// the step to a system screen or the backlog when one is open, handles the
+// global inputs (skip, auto, the hidden window, the right-click action), then
+// runs instructions until one enters a wait state and services that wait.
+#include <array>
+#include <cstdint>
+
+#include "script/diagnostics.h"
+#include "script/instruction.h"
+#include "script/interpreterstate.h"
+#include "script/scriptsystem.h"
+#include "script/variables.h"
+
+namespace script {
+
+class TInterpreter {
+public:
+  TInterpreter(TScriptSystem& system, TVariables& variables, TScriptDiagnostics& diagnostics);
+
+  // One logical frame; returns the redraw flag.
+  bool Step(TStepContext& context);
+
+  // The script side of a new run: module "start" from the beginning, every
+  // variable zero. False when the start module is missing.
+  bool NewStory(TSettings& settings, bool trace);
+  // Shows the message window, stops auto mode, clears the one-shot switches.
+  void FlagReset(TSettings& settings);
+  // Back to the state of the title screen: flag reset and the game flags zero.
+  void ResetToTitle(TSettings& settings);
+  // After a saved game is loaded: resume at once, hold the choice autosave.
+  void PrepareReload(TSettings& settings);
+
+  TInterpreterState& State() { return state; }
+  const TInterpreterState& State() const { return state; }
+  // In automation a module that never waits must not hang the run: after
+  // this many instructions in one step the step ends with a diagnostic
+  // (0: no limit).
+  void SetInstructionLimit(int64_t limit) { instructionLimit = limit; }
+  // True once no module is left to run (a failed cross-module JUMP at the
+  // bottom of the stack); the picture stays and the scripts stand still.
+  bool Ended() const { return system.Depth() == 0; }
+
+  // Conditions the step and the commands share.
+  bool Skipping(const TStepContext& context) const;
+  bool AdvanceInput(const TStepContext& context) const;
+  void ConsumeInput(TStepContext& context);
+
+private:
+  using THandler = void (TInterpreter::*)(const TInstruction&, TStepContext&);
+  static const std::array<THandler, 159>& Handlers();
+
+  void ApplyForceSwitches(TStepContext& context);
+  void FollowPendingLink(TStepContext& context);
+  void HandleGlobalInput(TStepContext& context);
+  void HandleSkipAndAuto(TStepContext& context, bool& handled);
+  void HandleWindowActions(TStepContext& context);
+  void RunExecutionLoop(TStepContext& context);
+  // False when nothing could be fetched or the instruction limit was hit.
+  bool ExecuteUntilWait(TStepContext& context);
+  void ServiceWait(TStepContext& context);
+  void ServiceTimedWait(TStepContext& context, bool inputEnds);
+  void EndWait();
+  void Dispatch(const TInstruction& instruction, TStepContext& context);
+  void ReturnOrRestore();
+
+  // Commands that need nothing but the script system and the variables.
+  void OpJump(const TInstruction& in, TStepContext& context);
+  void OpCall(const TInstruction& in, TStepContext& context);
+  void OpReturn(const TInstruction& in, TStepContext& context);
+  void OpJumpIf(const TInstruction& in, TStepContext& context);
+  void OpCallIf(const TInstruction& in, TStepContext& context);
+  void OpReturnIf(const TInstruction& in, TStepContext& context);
+  void OpJumpIfVar(const TInstruction& in, TStepContext& context);
+  void OpCallIfVar(const TInstruction& in, TStepContext& context);
+  void OpReturnIfVar(const TInstruction& in, TStepContext& context);
+  void OpSet(const TInstruction& in, TStepContext& context);
+  void OpSetVar(const TInstruction& in, TStepContext& context);
+  void OpRandom(const TInstruction& in, TStepContext& context);
+  void OpWait(const TInstruction& in, TStepContext& context);
+  void OpWaitHard(const TInstruction& in, TStepContext& context);
+  void OpNoInterrupt(const TInstruction& in, TStepContext& context);
+  void OpRecordOff(const TInstruction& in, TStepContext& context);
+  void OpMarking(const TInstruction& in, TStepContext& context);
+  void OpCurrentMessage(const TInstruction& in, TStepContext& context);
+  void OpNothing(const TInstruction& in, TStepContext& context);
+
+  // Empty handlers: each stands where a later subsystem (renderer, sound,
+  // text windows, read-state lists, save system, screens) takes over. None
+  // of them pretends to work; see pendinghandlers.cpp.
+  void OpAwaitingSubsystem(const TInstruction& in, TStepContext& context);
+  void ApplyVolumes(TStepContext& context);
+  void PlaySystemSound(TStepContext& context, int32_t sound);
+  bool SystemScreenOpen() const;
+  void RunSystemScreen(TStepContext& context);
+  bool PointerOverlayActive() const;
+  void RunPointerOverlay(TStepContext& context);
+  int32_t HistoryCount() const;
+  void RunBacklog(TStepContext& context);
+  bool NewestMessageRead() const;
+  bool MessageWindowExists() const;
+  void QuickSave(TStepContext& context);
+  void QuickLoad(TStepContext& context);
+  void RecordLinkInHistory();
+  void PushTextState();
+  void StoreZappingSlot();
+  void Animate(TStepContext& context);
+  void ServiceSubsystemWait(TStepContext& context);
+  void ComposeFrame(TStepContext& context);
+
+  TScriptSystem& system;
+  TVariables& variables;
+  TScriptDiagnostics& diagnostics;
+  TInterpreterState state;
+  int64_t instructionLimit = 0;
+  bool reportedStall = false;
+};
+
+}  // namespace script

@@ -1,0 +1,105 @@
+#include "script/scriptgame.h"
+
+#include <cstdio>
+
+#include "shell/inputstate.h"
+#include "shell/settings.h"
+
+namespace script {
+
+namespace {
+
+struct TBankName {
+  const char* name;
+  int32_t first;
+};
+
+constexpr TBankName kDumpBanks[] = {{"GLO", kBankGlobal}, {"STA", kBankState}, {"CGV", kBankImages},
+                                    {"HSC", kBankScenes}, {"MUS", kBankMusic}, {"MOV", kBankMovies}};
+
+void AppendValue(std::string& out, const char* bank, int32_t index, float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, " %s[%d]=%g", bank, index, static_cast<double>(value));
+  out += text;
+}
+
+}  // namespace
+
+std::optional<TBytes> TModuleSourceSlot::Find(const qelib::TString& name) {
+  return current ? current->Find(name) : std::nullopt;
+}
+
+void TModuleSourceSlot::ForEach(const std::function<void(const qelib::TString&, const TBytes&)>& visit) {
+  if (current) current->ForEach(visit);
+}
+
+TScriptGame::TScriptGame() = default;
+
+bool TScriptGame::Boot(TSettings&) {
+  catalogue.Build(source, diagnostics);
+  return true;
+}
+
+bool TScriptGame::BeginRun(TSettings& settings, bool trace) { return interpreter.NewStory(settings, trace); }
+
+bool TScriptGame::Step(TStepContext& context) { return interpreter.Step(context); }
+
+void TScriptGame::EndRun() { system.Reset(); }
+
+std::string TScriptGame::Dump() {
+  std::string out = "scripts: depth " + std::to_string(system.Depth()) + "\n";
+  for (int32_t slot = 0; slot < system.Depth(); ++slot) {
+    const TScriptFile& file = *system.Module(slot);
+    char line[256];
+    std::snprintf(line, sizeof line, "  [%d] %s position %d returns %d unique %u%s\n", slot,
+                  Printable(file.Name()).c_str(), file.Position(), file.ReturnTop(), file.Unique(),
+                  file.EnteredBySystem() ? " (system)" : "");
+    out += line;
+  }
+  const TInterpreterState& s = interpreter.State();
+  char line[256];
+  std::snprintf(line, sizeof line, "wait: %d resume %d saved %d frames %d\n", s.waitState, s.resumeState,
+                s.savedWaitState, s.frameCounter);
+  out += line;
+  out += "locals:";
+  for (int32_t i = 0; system.Running() && i < system.Running()->LocalCount(); ++i) {
+    const float value = *system.Running()->Local(i);
+    if (value != 0.0f) AppendValue(out, "TMP", i, value);
+  }
+  out += "\nglobals:";
+  for (const TBankName& bank : kDumpBanks) {
+    for (int32_t i = 0; i < kBankSize; ++i) {
+      const float value = *variables.Global(bank.first + i);
+      if (value != 0.0f) AppendValue(out, bank.name, i, value);
+    }
+  }
+  out += "\n";
+  return out;
+}
+
+TScriptGame& ScriptGame() {
+  static TScriptGame game;
+  return game;
+}
+
+bool BootScripts(VOveruv*, TSoundSystem*, TSettings& settings, bool, bool) {
+  return ScriptGame().Boot(settings);
+}
+
+bool BeginRun(VOveruv*, TSoundSystem*, TSettings& settings, bool startFlag) {
+  return ScriptGame().BeginRun(settings, startFlag);
+}
+
+bool StepScripts(TInputState& input, VOveruv* renderer, TSoundSystem* sound, TSettings& settings,
+                 bool& menusChanged, bool& noPacing) {
+  TStepContext context{renderer, sound, settings, input, menusChanged, noPacing};
+  return ScriptGame().Step(context);
+}
+
+void EndRun(VOveruv*, TSoundSystem*, TSettings&) { ScriptGame().EndRun(); }
+
+std::string DumpScriptState() { return ScriptGame().Dump(); }
+
+void SetScriptDiagnosticSink(TDiagnosticSink sink) { ScriptGame().diagnostics.SetSink(std::move(sink)); }
+
+}  // namespace script

@@ -1,0 +1,69 @@
+#pragma once
+// The script side of the game state: the catalogue, the running modules, the
+// variables and the interpreter, with the diagnostics they report through.
+// One instance serves the program (ScriptGame()); tests build their own.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "script/catalogue.h"
+#include "script/diagnostics.h"
+#include "script/interpreter.h"
+#include "script/modulesource.h"
+#include "script/scriptsystem.h"
+#include "script/variables.h"
+
+class VOveruv;
+class TSoundSystem;
+class TSettings;
+class TInputState;
+
+namespace script {
+
+// Forwards to a source that can be replaced (the game's packs and folder in
+// the program, modules in memory in tests).
+class TModuleSourceSlot : public TModuleSource {
+public:
+  void Set(std::unique_ptr<TModuleSource> next) { current = std::move(next); }
+  TModuleSource* Get() { return current.get(); }
+  std::optional<TBytes> Find(const qelib::TString& name) override;
+  void ForEach(const std::function<void(const qelib::TString&, const TBytes&)>& visit) override;
+
+private:
+  std::unique_ptr<TModuleSource> current;
+};
+
+class TScriptGame {
+public:
+  TScriptGame();
+
+  // Builds the catalogue and sizes the read-state stores from it.
+  bool Boot(TSettings& settings);
+  bool BeginRun(TSettings& settings, bool trace);
+  bool Step(TStepContext& context);
+  void EndRun();
+  // The module stack with positions, the wait state, and every variable
+  // that is not zero, as lines of text.
+  std::string Dump();
+
+  TScriptDiagnostics diagnostics;
+  TModuleSourceSlot source;
+  TScriptCatalogue catalogue;
+  TScriptSystem system{source, diagnostics};
+  TVariables variables{system, diagnostics};
+  TInterpreter interpreter{system, variables, diagnostics};
+};
+
+TScriptGame& ScriptGame();
+
+// The frame loop's entry points. Renderer and sound system may be null while
+// those subsystems are absent.
+bool BootScripts(VOveruv* renderer, TSoundSystem* sound, TSettings& settings, bool cdMusic, bool cdListLocal);
+bool BeginRun(VOveruv* renderer, TSoundSystem* sound, TSettings& settings, bool startFlag);
+bool StepScripts(TInputState& input, VOveruv* renderer, TSoundSystem* sound, TSettings& settings,
+                 bool& menusChanged, bool& noPacing);
+void EndRun(VOveruv* renderer, TSoundSystem* sound, TSettings& settings);
+std::string DumpScriptState();
+void SetScriptDiagnosticSink(TDiagnosticSink sink);
+
+}  // namespace script
