@@ -9,6 +9,12 @@ namespace {
 
 constexpr uint32_t kDialogWaitMs = 50;
 
+bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+
+// Esc answers like the last button when it declines (no, cancel, quit), and
+// like the only button otherwise.
+int32_t CancelButton(const TDialog& dialog) { return dialog.buttons.back().id; }
+
 // Draws the dialog as a modal popup centred on the client area; returns the
 // id of the pressed button, or 0 while none is.
 int32_t DrawDialog(const TDialog& dialog, const TSdlContext& ctx) {
@@ -27,9 +33,10 @@ int32_t DrawDialog(const TDialog& dialog, const TSdlContext& ctx) {
       if (ImGui::Button(button.label.c_str())) pressed = button.id;
       if (button.id == dialog.defaultButton) ImGui::SetItemDefaultFocus();
     }
-    if (ImGui::IsKeyPressed(ImGuiKey_Enter) || ImGui::IsKeyPressed(ImGuiKey_KeyPadEnter)) {
+    if (KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_KeyPadEnter)) {
       pressed = dialog.defaultButton;
     }
+    if (KeyPressed(ImGuiKey_Escape)) pressed = CancelButton(dialog);
     if (pressed) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
   }

@@ -1,0 +1,97 @@
+// The real window under a virtual X server: the event pump, the pointer
+// mapping and the exit question through a real modal dialog.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "resources/dialogs.h"
+#include "shell/windowproc.h"
+
+namespace {
+
+using platform::TEvent;
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    sdl = platform::CreateSdlPlatform();
+    state.clientWidth = 640;
+    state.clientHeight = 360;
+    ASSERT_TRUE(sdl->Display().Open("orv test", {640, 360}, true));
+  }
+
+  static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+  static SDL_Event Key(SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    return event;
+  }
+
+  // Pumps until the queue is empty; true when a quit message came out.
+  bool PumpAll(TWindowProc& proc) {
+    bool quit = false;
+    TEvent event;
+    while (sdl->Events().Poll(event)) {
+      if (event.kind == TEvent::TKind::Quit) quit = true;
+      if (event.kind != TEvent::TKind::Timer) proc.Handle(event);
+    }
+    return quit;
+  }
+
+  std::unique_ptr<platform::TPlatform> sdl;
+  TShellState state;
+  TSettings settings;
+  TInputState input;
+};
+
+TEST_F(SdlPlatformTest, PointerInASmallWindowMapsToTheLogicalScreen) {
+  TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
+  SDL_Delay(100);
+  PumpAll(proc);  // the pointer's real position arrives when the window appears
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 320;
+  motion.motion.y = 180 + sdl->Display().MenuBarHeight();
+  Push(motion);
+  PumpAll(proc);
+  EXPECT_EQ(input.mouseX, 640);
+  EXPECT_EQ(input.mouseY, 360);
+}
+
+TEST_F(SdlPlatformTest, ClosingAsksAndNoKeepsTheWindow) {
+  TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  Push(close);
+  Push(Key(SDLK_ESCAPE));  // answers the exit question with "いいえ"
+  EXPECT_FALSE(PumpAll(proc));
+
+  Push(close);
+  Push(Key(SDLK_RETURN));  // "はい"
+  EXPECT_TRUE(PumpAll(proc));
+}
+
+TEST_F(SdlPlatformTest, WithoutConfirmationClosingIsImmediate) {
+  settings.NoConfirmDialog = true;
+  TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  Push(close);
+  EXPECT_TRUE(PumpAll(proc));
+}
+
+TEST_F(SdlPlatformTest, PresentingAPictureSucceeds) {
+  std::vector<uint32_t> pixels(640 * 360, 0x00FF8000);
+  const platform::TRect all{0, 0, 640, 360};
+  sdl->Display().Present({pixels.data(), 640, 360, 640}, std::span(&all, 1));
+  sdl->Display().Present({pixels.data(), 640, 360, 640}, {});
+  SUCCEED();
+}
+
+}  // namespace
