@@ -1,0 +1,211 @@
+#include "graphics/rowdecoder.h"
+
+#include <algorithm>
+
+#include "graphics/codedlayout.h"
+#include "graphics/pixel.h"
+
+namespace graphics {
+
+size_t MinimumCodedSize(int32_t form, int32_t width, int32_t height) {
+  const size_t h = static_cast<size_t>(height);
+  switch (form) {
+    case kFormNibbleRuns:
+    case kFormPixelRuns:
+    case kFormPaletteDelta:
+      // Form 4 needs at least the two root nodes of its code tree.
+      return RowBase(form, height) + (form == kFormPaletteDelta ? 4 : 0);
+    case kFormGreyPalette:
+      return kPaletteBytes + static_cast<size_t>(width) * h;
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+constexpr uint8_t kRunRepeat = 0x80;
+constexpr uint8_t kRunLongLength = 0x40;
+constexpr uint8_t kRunLengthMask = 0x3F;
+constexpr uint8_t kNibbleFill = 0x01;
+constexpr uint8_t kNibbleLong = 0x02;
+
+// The start of a row's runs, or 0 when the row offset points outside.
+size_t RowStart(const TImage& image, int32_t row) {
+  const std::vector<uint8_t>& data = image.data;
+  const size_t entry = RowTableStart(image.form) + static_cast<size_t>(row) * kRowOffsetBytes;
+  const size_t start = RowBase(image.form, image.height) + ReadLe32(&data[entry]);
+  return start < data.size() ? start : 0;
+}
+
+// Copies the part of a run [pos, pos + len) that falls inside the wanted
+// segment [from, end); produce(i) gives pixel i of the run.
+template <class Produce>
+void EmitRun(int32_t pos, int32_t len, int32_t from, int32_t end, uint32_t* out, Produce&& produce) {
+  const int32_t first = std::max(pos, from);
+  const int32_t last = std::min(pos + len, end);
+  for (int32_t p = first; p < last; ++p) out[p - from] = produce(p - pos);
+}
+
+uint32_t NibblePixel(const TBlendTables& t, const uint8_t* palette, uint32_t nibble, uint32_t index) {
+  const uint32_t coverage = nibble == 0 ? 0 : nibble * 16 + 15;
+  const uint8_t* c = palette + index * 4;
+  return MakePixel(t.T(coverage, c[0]), t.T(coverage, c[1]), t.T(coverage, c[2]), 255 - coverage);
+}
+
+bool DecodeNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int32_t from, int32_t end,
+                      uint32_t* out) {
+  const std::vector<uint8_t>& data = image.data;
+  const uint8_t* palette = data.data();
+  size_t at = RowStart(image, row);
+  if (at == 0) return false;
+  const size_t size = data.size();
+  int32_t pos = 0;
+  while (pos < end) {
+    if (at >= size) return false;
+    const uint8_t h0 = data[at];
+    const bool fill = h0 & kNibbleFill;
+    uint32_t length, nibble = 0;
+    if (h0 & kNibbleLong) {
+      if (at + 1 >= size) return false;
+      const uint32_t word = h0 | (uint32_t(data[at + 1]) << 8);
+      ++at;
+      length = image.alpha ? (word >> 2) & 0x3FF : word >> 2;
+      nibble = word >> 12;
+    } else {
+      length = image.alpha ? (h0 >> 2) & 3 : h0 >> 2;
+      nibble = h0 >> 4;
+    }
+    // `at` is now the header's last byte.
+    const int32_t len = static_cast<int32_t>(length);
+    if (pos + len > image.width) return false;
+    if (fill) {
+      if (at + 1 >= size) return false;
+      const uint32_t index = data[at + 1];
+      const uint32_t pixel =
+          image.alpha ? NibblePixel(t, palette, nibble, index) : ReadLe32(palette + index * 4) & kColourMask;
+      EmitRun(pos, len, from, end, out, [&](int32_t) { return pixel; });
+      at += 2;
+    } else if (image.alpha) {
+      // Nibble p (counting the header's last byte as nibbles 0 and 1) lives
+      // in byte p / 2, low nibble first.
+      const size_t bytes = (1 + 3 * size_t(length) + 1) / 2;
+      if (at + bytes > size) return false;
+      const uint8_t* base = &data[at];
+      auto nib = [base](size_t p) -> uint32_t { return (base[p / 2] >> ((p & 1) * 4)) & 0xF; };
+      EmitRun(pos, len, from, end, out, [&](int32_t i) {
+        const size_t p = 1 + 3 * size_t(i);
+        return NibblePixel(t, palette, nib(p), nib(p + 1) | (nib(p + 2) << 4));
+      });
+      at += bytes;
+    } else {
+      if (at + 1 + length > size) return false;
+      const uint8_t* indices = &data[at + 1];
+      EmitRun(pos, len, from, end, out,
+              [&](int32_t i) { return ReadLe32(palette + indices[i] * 4u) & kColourMask; });
+      at += 1 + length;
+    }
+    pos += len;
+  }
+  return true;
+}
+
+// Walks the whole-pixel runs of a form-3 row; onRun(pos, len, repeat, offset)
+// sees each run with the offset of its first stored pixel. Stops at `end`.
+template <class OnRun>
+bool WalkPixelRuns(const TImage& image, int32_t row, int32_t end, OnRun&& onRun) {
+  const std::vector<uint8_t>& data = image.data;
+  const size_t bpp = image.alpha ? 4 : 3;
+  size_t at = RowStart(image, row);
+  if (at == 0) return false;
+  int32_t pos = 0;
+  while (pos < end) {
+    if (at >= data.size()) return false;
+    const uint8_t c = data[at++];
+    size_t len = c & kRunLengthMask;
+    if (c & kRunLongLength) {
+      if (at >= data.size()) return false;
+      len = (len << 8) | data[at++];
+    }
+    const bool repeat = c & kRunRepeat;
+    const size_t bytes = repeat ? bpp : bpp * len;
+    if (pos + static_cast<int32_t>(len) > image.width || at + bytes > data.size()) return false;
+    onRun(pos, static_cast<int32_t>(len), repeat, at);
+    at += bytes;
+    pos += static_cast<int32_t>(len);
+  }
+  return true;
+}
+
+bool DecodePixelRuns(const TImage& image, int32_t row, int32_t from, int32_t end, uint32_t* out) {
+  const uint8_t* data = image.data.data();
+  const bool alpha = image.alpha;
+  return WalkPixelRuns(image, row, end, [&](int32_t pos, int32_t len, bool repeat, size_t at) {
+    auto pixelAt = [&](size_t offset) {
+      const uint8_t* p = data + offset;
+      return alpha ? ReadLe32(p) : MakePixel(p[0], p[1], p[2], 0);
+    };
+    if (repeat) {
+      const uint32_t pixel = pixelAt(at);
+      EmitRun(pos, len, from, end, out, [&](int32_t) { return pixel; });
+    } else {
+      const size_t bpp = alpha ? 4 : 3;
+      EmitRun(pos, len, from, end, out, [&](int32_t i) { return pixelAt(at + bpp * size_t(i)); });
+    }
+  });
+}
+
+void DecodeGreyPalette(const TImage& image, int32_t row, int32_t from, int32_t count, uint32_t* out) {
+  const uint8_t* palette = image.data.data();
+  const uint8_t* indices =
+      palette + kPaletteBytes + static_cast<size_t>(row) * size_t(image.width) + size_t(from);
+  for (int32_t i = 0; i < count; ++i) out[i] = ReadLe32(palette + indices[i] * 4u);
+}
+
+}  // namespace
+
+bool DecodeRowSegment(const TImage& image, const TBlendTables& tables, int32_t row, int32_t from,
+                      int32_t count, uint32_t* out) {
+  if (row < 0 || row >= image.height || from < 0 || count <= 0 || from + count > image.width) return false;
+  if (image.data.size() < MinimumCodedSize(image.form, image.width, image.height)) return false;
+  switch (image.form) {
+    case kFormNibbleRuns:
+      return DecodeNibbleRuns(image, tables, row, from, from + count, out);
+    case kFormGreyPalette:
+      DecodeGreyPalette(image, row, from, count, out);
+      return true;
+    case kFormPixelRuns:
+      return DecodePixelRuns(image, row, from, from + count, out);
+    case kFormPaletteDelta: {
+      const uint32_t* decoded = CachedPaletteDeltaRow(image, row);
+      if (decoded == nullptr) return false;
+      std::copy(decoded + from, decoded + from + count, out);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void PremultiplyPixelRuns(TImage& image) {
+  if (!image.alpha || image.form != kFormPixelRuns) return;
+  if (image.data.size() < MinimumCodedSize(image.form, image.width, image.height)) return;
+  // Rows may share bytes; each stored pixel is converted only once.
+  std::vector<bool> done(image.data.size(), false);
+  uint8_t* data = image.data.data();
+  auto convert = [&](size_t at) {
+    if (done[at]) return;
+    uint8_t* p = data + at;
+    const uint32_t pixel = Premultiply(p[0], p[1], p[2], p[3]);
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(pixel >> (8 * i));
+    done[at] = true;
+  };
+  for (int32_t row = 0; row < image.height; ++row) {
+    WalkPixelRuns(image, row, image.width, [&](int32_t, int32_t len, bool repeat, size_t at) {
+      const int32_t stored = repeat ? 1 : len;
+      for (int32_t i = 0; i < stored; ++i) convert(at + 4 * size_t(i));
+    });
+  }
+}
+
+}  // namespace graphics
