@@ -78,7 +78,7 @@ void BlendRowTable(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCa
 void BlendRow(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& blend, const TBlendTables& t) {
   if (n <= 0 || (blend.mode != kBlendNormal && blend.mode != kBlendAdditive)) return;
 #ifdef ORV_HAS_SSE2_KERNELS
-  if ((t.features & kFeatureSse2) && !(blend.mode == kBlendNormal && !blend.alpha && blend.full)) {
+  if (t.features & kFeatureSse2) {
     BlendRowSse2(dst, src, n, blend);
     return;
   }

@@ -7,6 +7,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 namespace graphics {
 namespace {
 
@@ -100,6 +102,10 @@ inline __m128i Additive(__m128i s, __m128i d, bool alpha, bool full, __m128i k16
 }  // namespace
 
 void BlendRowSse2(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& c) {
+  if (c.mode == kBlendNormal && !c.alpha && c.full) {
+    std::memmove(dst, src, size_t(n) * 4);
+    return;
+  }
   const __m128i k16 = _mm_set1_epi16(int16_t(c.k));
   const __m128i inverseK16 = _mm_set1_epi16(int16_t(255 - c.k));
   const __m128i transparent = _mm_set1_epi32(int32_t(0xFF000000u));
