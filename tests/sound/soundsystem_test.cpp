@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "orvsound/vorbisencoder.h"
 #include "platform/audio/headlessaudiodevice.h"
 #include "sound/pxwriter.h"
@@ -266,6 +269,40 @@ TEST(SoundSystemWithoutDevice, EveryCallDoesNothing) {
   EXPECT_EQ(system.Level(0, 0), 0.0f);
   EXPECT_FALSE(system.LoadBank(0, {}));
   EXPECT_FALSE(system.PlayBank(0, 0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The device's thread mixes while the game thread plays, fades and stops;
+// run under ThreadSanitizer this shows any state shared without the lock.
+TEST(SoundSystemThreads, MixingWhileTheGameControlsTheChannels) {
+  TSoundHarness h;
+  ASSERT_TRUE(h.system->OpenStream(2, 44100, 2));
+  ASSERT_TRUE(h.system->OpenStream(3, 44100, 2));
+  h.files["a.px"] = WritePx({MakeDeltaTrack(soundtest::Tone(30000, 2), 2, 44100)}, 1000);
+  h.files["b.px"] = WritePx({MakePcmTrack(soundtest::Tone(5000, 2), 2, 44100)}, std::nullopt);
+  std::atomic<bool> done{false};
+  std::thread mixer([&] {
+    while (!done) h.device.Render(256);
+  });
+  for (int i = 0; i < 200; ++i) {
+    h.system->Play(2 + i % 2, i % 3 ? "a.px" : "b.px", 0, 1.0f, 0.0f, 0.1f);
+    h.system->Tick(0.05f);
+    if (i % 5 == 0) h.system->StopFade(2, 0.1f);
+    if (i % 7 == 0) h.system->SetEnabled(3, i % 14 == 0);
+    h.system->SetChannelVolume(2, (i % 10) / 10.0f);
+    h.system->Level(2, 0);
+    h.system->Position(3);
+    std::this_thread::yield();
+  }
+  h.system->SetEnabled(3, true);
+  h.system->StopAll();
+  done = true;
+  mixer.join();
+  EXPECT_FALSE(h.system->IsPlaying(2));
+  EXPECT_FALSE(h.system->IsPlaying(3));
 }
 
 }  // namespace
