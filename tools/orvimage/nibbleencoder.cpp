@@ -13,9 +13,9 @@ constexpr uint32_t kLong = 0x02;
 constexpr size_t kShortLimitAlpha = 3, kLongLimitAlpha = 1023;
 constexpr size_t kShortLimitOpaque = 63, kLongLimitOpaque = 16383;
 
-// The 4-bit coverage whose expansion v * 16 + 15 lies nearest to a.
+// The 4-bit coverage whose expansion (0, or v * 16 + 15) lies nearest to a.
 uint8_t CoverageNibble(uint32_t a) {
-  if (a == 0) return 0;
+  if (a < 16) return 0;
   const int v = (int(a) - 15 + 8) / 16;
   return uint8_t(std::clamp(v, 1, 15));
 }
