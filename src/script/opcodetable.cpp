@@ -23,14 +23,14 @@ constexpr std::array<TOpcodeInfo, kLastOpcode + 1> kOpcodes = {{
     {"jump", "j"},                          // 10
     {"call", "j"},                          // 11
     {"return", ""},                         // 12
-    {"jump_if", "vifj"},                    // 13
-    {"call_if", "vifj"},                    // 14
-    {"return_if", "vif"},                   // 15
+    {"jump_if", "vcfj"},                    // 13
+    {"call_if", "vcfj"},                    // 14
+    {"return_if", "vcf"},                   // 15
     {"wait", "s"},                          // 16
     {"op17", kInert},                       // 17
     {"op18", kInert},                       // 18
     {"op19", kInert},                       // 19
-    {"set", "vif"},                         // 20
+    {"set", "vaf"},                         // 20
     {"bg_keep", "ni"},                      // 21
     {"env", "infs"},                        // 22
     {"env_fade", "is"},                     // 23
@@ -43,9 +43,9 @@ constexpr std::array<TOpcodeInfo, kLastOpcode + 1> kOpcodes = {{
     {"op30", kInert},                       // 30
     {"env_stop", "i"},                      // 31
     {"bg_at", "niii"},                      // 32
-    {"jump_if_var", "vivj"},                // 33
-    {"call_if_var", "vivj"},                // 34
-    {"return_if_var", "viv"},               // 35
+    {"jump_if_var", "vcvj"},                // 33
+    {"call_if_var", "vcvj"},                // 34
+    {"return_if_var", "vcv"},               // 35
     {"op36", kInert},                       // 36
     {"no_interrupt", "i"},                  // 37
     {"music_wait", "if"},                   // 38
@@ -58,7 +58,7 @@ constexpr std::array<TOpcodeInfo, kLastOpcode + 1> kOpcodes = {{
     {"bg_scroll_param", "nppssiiiffffii"},  // 45
     {"chr_param", "pniiiffffi"},            // 46
     {"current_message", "t"},               // 47
-    {"set_var", "viv"},                     // 48
+    {"set_var", "vav"},                     // 48
     {"op49", kInert},                       // 49
     {"op50", kInert},                       // 50
     {"op51", kInert},                       // 51
