@@ -1,10 +1,5 @@
 #include "app/game.h"
 
-#include <algorithm>
-
-#include "resources/dialogs.h"
-#include "shell/modaldialog.h"
-
 TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord)
     : platform(platformLayer), state(shellState), settings(settingsRecord) {
   SetWindowSize(state.clientWidth, state.clientHeight);
@@ -30,30 +25,6 @@ platform::TPicture TGame::Picture() const {
   return {windowPicture.data(), state.clientWidth, state.clientHeight, state.clientWidth};
 }
 
-bool TGame::EnterFullScreen() {
-  if (fullScreen) return false;
-  const auto modes = platform.Display().DisplayModes();
-  const platform::TSize client{state.clientWidth, state.clientHeight};
-  if (std::find(modes.begin(), modes.end(), client) == modes.end() ||
-      !platform.Display().SetFullScreen(true)) {
-    ModalDialog(platform.Dialogs(), kDialogFullScreenFailed);
-    return false;
-  }
-  fullScreen = true;
-  wholePictureChanged = true;
-  return true;
-}
-
-bool TGame::LeaveFullScreen() {
-  if (!fullScreen) return false;
-  fullScreen = false;
-  platform.Display().SetFullScreen(false);
-  wholePictureChanged = true;
-  return true;
-}
-
 void TGame::SettingsChanged(const TSettings& before) {
-  if (settings.FullScreenMode == before.FullScreenMode) return;
-  const bool done = settings.FullScreenMode ? EnterFullScreen() : LeaveFullScreen();
-  if (!done) settings.FullScreenMode = fullScreen;
+  if (settingsChanged) settingsChanged(before);
 }

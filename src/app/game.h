@@ -3,6 +3,7 @@
 // picture and its presentation. Until the interpreter and the renderer are in
 // place the step changes nothing and the picture stays black; both are
 // honest about it (the state dump says so).
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -21,10 +22,11 @@ public:
   // Resizes the window-size picture; the whole picture is shown again.
   void SetWindowSize(int32_t width, int32_t height);
   platform::TPicture Picture() const;
-  bool EnterFullScreen();
-  bool LeaveFullScreen();
+  // A full-screen switch changed what the window shows.
+  void InvalidateAll() { wholePictureChanged = true; }
 
-  bool fullScreen = false;
+  // Set by the program once the display modes exist.
+  std::function<void(const TSettings& before)> settingsChanged;
 
 private:
   platform::TPlatform& platform;

@@ -1,23 +1,39 @@
 #include "app/program.h"
 
-#include <array>
 #include <memory>
 
 #include "app/automation.h"
 #include "app/game.h"
 #include "shell/commandline.h"
+#include "shell/displaymodes.h"
 #include "shell/frameloop.h"
 #include "shell/settings.h"
 #include "shell/windowproc.h"
 
 namespace {
 
-constexpr std::array<platform::TSize, 4> kClientSizes = {
-    platform::TSize{1280, 720}, platform::TSize{1024, 576}, platform::TSize{800, 450},
-    platform::TSize{640, 360}};
+constexpr int32_t kCommandFullScreen = 40004;
+constexpr int32_t kCommandFirstResolution = 43002;
 
-platform::TSize ClientSize(int32_t resolution) {
-  return kClientSizes[static_cast<size_t>(resolution >= 0 && resolution < 4 ? resolution : 0)];
+// The display commands that exist before the menu bar is built: Alt+Enter and
+// the four window sizes.
+void DisplayCommand(TDisplayModes& modes, int32_t id) {
+  if (id == kCommandFullScreen) modes.ToggleFullScreen();
+  if (id >= kCommandFirstResolution && id < kCommandFirstResolution + kResolutionCount) {
+    modes.SetResolution(id - kCommandFirstResolution);
+  }
+}
+
+// Start-up switch to full screen: the user's choice, or a screen no larger
+// than the window.
+void StartFullScreen(platform::TDisplay& display, TDisplayModes& modes, TShellState& state,
+                     TSettings& settings) {
+  const platform::TSize screen = display.DesktopSize();
+  if (!settings.FullScreenMode && screen.width > 0 &&
+      (screen.width <= state.clientWidth || screen.height <= state.clientHeight)) {
+    settings.FullScreenMode = true;
+  }
+  if (settings.FullScreenMode && !modes.EnterFullScreen()) settings.FullScreenMode = false;
 }
 
 // Runs the frame loop until the window closes or a restart is asked for; in
@@ -47,25 +63,41 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   commandLine.ApplyTo(settings);
 
   TShellState state;
-  const platform::TSize client = ClientSize(settings.ScreenResolution);
-  state.clientWidth = client.width;
-  state.clientHeight = client.height;
-  if (!platform.Display().Open(kWindowCaption, client, !settings.UseDirectDraw)) return 1;
+  TGame* gameRef = nullptr;
+  TDisplayModes modes(platform.Display(), platform.Dialogs(), state, settings, [&](platform::TSize size) {
+    if (gameRef) gameRef->SetWindowSize(size.width, size.height);
+  });
+  modes.FitToDesktop();
+  if (!platform.Display().Open(kWindowCaption, {state.clientWidth, state.clientHeight},
+                               !settings.UseDirectDraw)) {
+    return 1;
+  }
   platform.Display().SetMenu({});
 
   TInputState input;
   TGame game(platform, state, settings);
-  TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(), {});
+  gameRef = &game;
+  game.settingsChanged = [&](const TSettings& before) {
+    if (settings.FullScreenMode != before.FullScreenMode) {
+      settings.FullScreenMode = before.FullScreenMode;
+      modes.ToggleFullScreen();
+    }
+    game.InvalidateAll();
+  };
+  TWindowProc::THooks hooks;
+  hooks.menuCommand = [&](int32_t id) {
+    DisplayCommand(modes, id);
+    game.InvalidateAll();
+  };
+  hooks.mouseMoved = [&](int32_t y) { modes.MouseMoved(y); };
+  hooks.activation = [&](bool active) {
+    active ? modes.Activated() : modes.Deactivated();
+    game.InvalidateAll();
+  };
+  TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(), hooks);
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, game, state, settings, input);
 
-  if (!commandLine.stayWindowed) {
-    const platform::TSize screen = platform.Display().DesktopSize();
-    if (!settings.FullScreenMode && screen.width > 0 &&
-        (screen.width <= client.width || screen.height <= client.height)) {
-      settings.FullScreenMode = true;
-    }
-    if (settings.FullScreenMode && !game.EnterFullScreen()) settings.FullScreenMode = false;
-  }
+  if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
 
   do {
     state.restartRequested = false;
@@ -73,7 +105,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
     RunFrames(loop, state, game, settings, options.automation, platform);
   } while (state.restartRequested);
 
-  game.LeaveFullScreen();
+  modes.LeaveFullScreen();
   platform.Display().Close();
   return 0;
 }

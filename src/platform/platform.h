@@ -71,7 +71,13 @@ public:
   virtual TSize DesktopSize() = 0;
   // Display modes the screen can switch to.
   virtual std::vector<TSize> DisplayModes() = 0;
+  // Full screen in the display mode of the client size when the screen has
+  // one, else over the desktop with the picture scaled to fit, letterboxed.
+  // Pointer positions stay in client coordinates either way.
   virtual bool SetFullScreen(bool on) = 0;
+  // In full screen: slides the menu bar in at the top edge, pushing the
+  // picture down by the bar's height, or out again.
+  virtual void ShowFullScreenMenu(bool shown) = 0;
   // Height of the menu bar drawn above the client area.
   virtual int32_t MenuBarHeight() = 0;
   virtual void SetMenu(const TMenuModel& model) = 0;

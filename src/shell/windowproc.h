@@ -13,6 +13,8 @@ public:
   struct THooks {
     std::function<void()> timer;                  // every 50 ms: the sound system's tick
     std::function<void(int32_t id)> menuCommand;  // a menu command or accelerator
+    std::function<void(int32_t y)> mouseMoved;    // before the pointer is mapped (the full-screen menu bar)
+    std::function<void(bool active)> activation;  // the window gained or lost the focus
   };
 
   TWindowProc(TShellState& state, TSettings& settings, TInputState& input, platform::TEventQueue& events,

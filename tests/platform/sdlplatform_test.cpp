@@ -64,6 +64,23 @@ TEST_F(SdlPlatformTest, PointerInASmallWindowMapsToTheLogicalScreen) {
   EXPECT_EQ(input.mouseY, 360);
 }
 
+TEST_F(SdlPlatformTest, FullScreenScalesThePictureAndKeepsClientCoordinates) {
+  TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
+  ASSERT_TRUE(sdl->Display().SetFullScreen(true));
+  SDL_Delay(100);
+  PumpAll(proc);
+  const platform::TSize screen = sdl->Display().DesktopSize();
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = screen.width / 2;
+  motion.motion.y = screen.height / 2;
+  Push(motion);
+  PumpAll(proc);
+  EXPECT_NEAR(input.mouseX, 640, 4);
+  EXPECT_NEAR(input.mouseY, 360, 4);
+  EXPECT_TRUE(sdl->Display().SetFullScreen(false));
+}
+
 TEST_F(SdlPlatformTest, ClosingAsksAndNoKeepsTheWindow) {
   TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
   SDL_Event close{};

@@ -31,8 +31,9 @@ void THeadlessDisplay::SetClientSize(TSize clientSize) {
 }
 
 bool THeadlessDisplay::SetFullScreen(bool on) {
-  if (on && std::find(modes.begin(), modes.end(), client) == modes.end()) return false;
+  if (on && fullScreenFails) return false;
   fullScreen = on;
+  if (!on) fullScreenMenu = false;
   return true;
 }
 

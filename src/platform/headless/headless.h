@@ -41,6 +41,7 @@ public:
   TSize DesktopSize() override { return desktop; }
   std::vector<TSize> DisplayModes() override { return modes; }
   bool SetFullScreen(bool on) override;
+  void ShowFullScreenMenu(bool shown) override { fullScreenMenu = shown; }
   int32_t MenuBarHeight() override { return kMenuBarHeight; }
   void SetMenu(const TMenuModel& model) override { menu = model; }
   void SetCursor(TCursorShape shape) override { cursor = shape; }
@@ -54,6 +55,8 @@ public:
   std::vector<TSize> modes{{1920, 1080}, {1280, 720}, {1024, 576}, {800, 450}, {640, 360}};
   bool open = false;
   bool fullScreen = false;
+  bool fullScreenMenu = false;
+  bool fullScreenFails = false;  // the test's way to refuse full screen
   std::string caption;
   TSize client;
   TMenuModel menu;

@@ -18,6 +18,8 @@ struct TSdlContext {
   SDL_Texture* picture = nullptr;
   TSize client;
   int32_t menuBarHeight = 20;
+  bool fullScreen = false;
+  bool fullScreenMenu = false;
   TMenuModel menu;
   // Frames the UI still has to draw after input reached it; ImGui settles
   // hover and open states over a frame or two.
@@ -28,6 +30,13 @@ struct TSdlContext {
   // Draws the picture, the menu bar and whatever else the ImGui frame holds,
   // and presents. extraUi draws more widgets (a modal dialog) in the frame.
   void Redraw(const std::function<void()>& extraUi = {});
+  // Where the picture lies in the window: below the menu bar in a window;
+  // scaled to fit and centred in full screen, pushed down while the menu bar
+  // is slid in.
+  SDL_Rect PictureArea() const;
+  bool MenuBarVisible() const { return !fullScreen || fullScreenMenu; }
+  // Window pixel coordinates to client coordinates.
+  void ToClient(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) const;
   // Translates one SDL event; false when it is not for the engine.
   bool Translate(const SDL_Event& in, TEvent& out);
 };

@@ -5,6 +5,7 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace platform {
@@ -38,11 +39,31 @@ void DrawMenuItems(const std::vector<TMenuItem>& items, std::deque<TEvent>& post
 
 }  // namespace
 
+SDL_Rect TSdlContext::PictureArea() const {
+  if (!fullScreen) return {0, menuBarHeight, client.width, client.height};
+  int width = client.width;
+  int height = client.height;
+  SDL_GetWindowSize(window, &width, &height);
+  const double scale =
+      std::min(static_cast<double>(width) / client.width, static_cast<double>(height) / client.height);
+  const int pictureWidth = static_cast<int>(client.width * scale);
+  const int pictureHeight = static_cast<int>(client.height * scale);
+  SDL_Rect area{(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
+  if (fullScreenMenu) area.y += menuBarHeight;
+  return area;
+}
+
+void TSdlContext::ToClient(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) const {
+  const SDL_Rect area = PictureArea();
+  x = static_cast<int32_t>(std::floor(static_cast<double>(windowX - area.x) * client.width / area.w));
+  y = static_cast<int32_t>(std::floor(static_cast<double>(windowY - area.y) * client.height / area.h));
+}
+
 void TSdlContext::Redraw(const std::function<void()>& extraUi) {
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  if (ImGui::BeginMainMenuBar()) {
+  if (MenuBarVisible() && ImGui::BeginMainMenuBar()) {
     DrawMenuItems(menu.popups, posted);
     ImGui::EndMainMenuBar();
   }
@@ -50,7 +71,7 @@ void TSdlContext::Redraw(const std::function<void()>& extraUi) {
   ImGui::Render();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  const SDL_Rect target{0, menuBarHeight, client.width, client.height};
+  const SDL_Rect target = PictureArea();
   SDL_RenderCopy(renderer, picture, nullptr, &target);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(renderer);
@@ -126,15 +147,41 @@ std::vector<TSize> TSdlDisplay::DisplayModes() {
 }
 
 bool TSdlDisplay::SetFullScreen(bool on) {
-  if (!ctx.window) return false;
-  if (!on) return SDL_SetWindowFullscreen(ctx.window, 0) == 0;
-  SDL_DisplayMode wanted{};
-  wanted.w = ctx.client.width;
-  wanted.h = ctx.client.height + ctx.menuBarHeight;
-  SDL_DisplayMode closest;
-  if (!SDL_GetClosestDisplayMode(0, &wanted, &closest)) return false;
-  SDL_SetWindowDisplayMode(ctx.window, &closest);
-  return SDL_SetWindowFullscreen(ctx.window, SDL_WINDOW_FULLSCREEN) == 0;
+  if (!ctx.window || on == ctx.fullScreen) return ctx.window != nullptr;
+  ctx.uiFramesPending = 2;
+  if (!on) {
+    ctx.fullScreen = false;
+    ctx.fullScreenMenu = false;
+    SDL_SetWindowFullscreen(ctx.window, 0);
+    SDL_SetWindowSize(ctx.window, ctx.client.width, ctx.client.height + ctx.menuBarHeight);
+    return true;
+  }
+  // The display mode of exactly the client size when the screen has one;
+  // otherwise the desktop's own mode with the picture scaled.
+  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  for (const TSize& mode : DisplayModes()) {
+    if (mode == ctx.client) {
+      SDL_DisplayMode exact{};
+      exact.w = mode.width;
+      exact.h = mode.height;
+      SDL_DisplayMode closest;
+      if (SDL_GetClosestDisplayMode(0, &exact, &closest) && closest.w == mode.width &&
+          closest.h == mode.height) {
+        SDL_SetWindowDisplayMode(ctx.window, &closest);
+        SDL_SetWindowSize(ctx.window, mode.width, mode.height);
+        flags = SDL_WINDOW_FULLSCREEN;
+      }
+      break;
+    }
+  }
+  if (SDL_SetWindowFullscreen(ctx.window, flags) != 0) return false;
+  ctx.fullScreen = true;
+  return true;
+}
+
+void TSdlDisplay::ShowFullScreenMenu(bool shown) {
+  ctx.fullScreenMenu = shown;
+  ctx.uiFramesPending = 2;
 }
 
 void TSdlDisplay::SetMenu(const TMenuModel& model) {

@@ -15,6 +15,7 @@ public:
   TSize DesktopSize() override;
   std::vector<TSize> DisplayModes() override;
   bool SetFullScreen(bool on) override;
+  void ShowFullScreenMenu(bool shown) override;
   int32_t MenuBarHeight() override { return ctx.menuBarHeight; }
   void SetMenu(const TMenuModel& model) override;
   void SetCursor(TCursorShape shape) override;

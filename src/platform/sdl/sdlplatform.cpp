@@ -159,8 +159,7 @@ bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
     case SDL_MOUSEMOTION:
       if (in.motion.y < menuBarHeight || uiWantsMouse) uiFramesPending = 2;
       out.kind = TEvent::TKind::MouseMove;
-      out.x = in.motion.x;
-      out.y = in.motion.y - menuBarHeight;
+      ToClient(in.motion.x, in.motion.y, out.x, out.y);
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -169,8 +168,7 @@ bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
         return false;
       }
       out.kind = in.type == SDL_MOUSEBUTTONDOWN ? TEvent::TKind::ButtonDown : TEvent::TKind::ButtonUp;
-      out.x = in.button.x;
-      out.y = in.button.y - menuBarHeight;
+      ToClient(in.button.x, in.button.y, out.x, out.y);
       out.button = ButtonOf(in.button.button);
       return true;
     case SDL_MOUSEWHEEL:
