@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 data=$(mktemp -d)
 export XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$data" SDL_AUDIODRIVER=dummy
-"${BUILD_DIR:-build}/src/app/orv" -W &
+"${BUILD_DIR:-build}/orv" -W &
 pid=$!
 sleep 2
 t0=$(awk '{print $14+$15}' "/proc/$pid/stat")

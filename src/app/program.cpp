@@ -53,6 +53,11 @@ std::filesystem::path UserDataFolder(platform::TSystem& system) {
   return system.DataHome() / kVendorFolder / kGameFolder;
 }
 
+std::filesystem::path ProgramFolder(platform::TSystem& system, const TProgramOptions& options) {
+  if (!options.gameFolder.empty()) return std::filesystem::absolute(options.gameFolder);
+  return system.ProgramFolder() / kDemoFolder;
+}
+
 int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   const std::unique_ptr<platform::TInstanceLock> lock = platform.System().LockSingleInstance(kInstanceName);
   if (!lock) return 0;  // another copy runs: leave silently

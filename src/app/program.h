@@ -22,8 +22,14 @@ struct TProgramOptions {
   TAutomation* automation = nullptr;
 };
 
+constexpr const char* kDemoFolder = "demo";
+
 // The user data folder: settings, save files and captures.
 std::filesystem::path UserDataFolder(platform::TSystem& system);
+
+// The folder the game's data is read from: the one given, else the demo game
+// installed beside the program.
+std::filesystem::path ProgramFolder(platform::TSystem& system, const TProgramOptions& options);
 
 // Returns the process exit code.
 int RunProgram(platform::TPlatform& platform, const TProgramOptions& options);
