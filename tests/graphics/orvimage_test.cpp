@@ -1,0 +1,123 @@
+// The image converter: PNG in and out through libpng on the PngSuite
+// pictures, and the tool's errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "orvimage/imageconvert.h"
+#include "orvimage/pngio.h"
+#include "sgfixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> PngSuite() {
+  std::vector<fs::path> files;
+  const fs::path folder = fs::path(ORV_TESTDATA_DIR) / "pngsuite";
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(OrvImage, PngSuiteSurvivesEncodeAndDecode) {
+  const std::vector<fs::path> files = PngSuite();
+  if (files.empty()) GTEST_SKIP() << "PngSuite not found under " << ORV_TESTDATA_DIR;
+  int decoded = 0, refused = 0;
+  for (const fs::path& path : files) {
+    const std::vector<uint8_t> png = ReadBytes(path);
+    const bool corrupt = path.filename().string()[0] == 'x';
+    if (corrupt) {
+      EXPECT_THROW(orvimage::EncodePngToSg(png, {}), orvimage::TEncodeError) << path;
+      ++refused;
+      continue;
+    }
+    const TPixelPlane original = orvimage::DecodePng(png);
+    for (const char* coding : {"0", "1", "3"}) {
+      orvimage::TEncodeOptions options;
+      options.coding = coding;
+      const TPixelPlane back = orvimage::DecodeSgImage(orvimage::EncodePngToSg(png, options));
+      ASSERT_EQ(back.width, original.width) << path;
+      ASSERT_EQ(back.alpha, original.alpha) << path;
+      // The same pixels as the engine sees them (transparent colours are lost).
+      ASSERT_EQ(fixtures::Premultiplied(back), fixtures::Premultiplied(original))
+          << path << " coding " << coding;
+      // Decoding writes a PNG that reads back as the same picture.
+      const TPixelPlane again = orvimage::DecodePng(orvimage::EncodePng(back));
+      ASSERT_EQ(again.pixels, back.pixels) << path;
+    }
+    ++decoded;
+  }
+  EXPECT_GT(decoded, 100);
+  EXPECT_GT(refused, 5);
+}
+
+TEST(OrvImage, EncodeRefusesWhatItCannotWrite) {
+  TPixelPlane soft = fixtures::Picture(8, 8, true);
+  const std::vector<uint8_t> png = orvimage::EncodePng(soft);
+  orvimage::TEncodeOptions options;
+  options.coding = "4";
+  EXPECT_THROW(orvimage::EncodePngToSg(png, options), orvimage::TEncodeError);
+  options.coding = "7";
+  EXPECT_THROW(orvimage::EncodePngToSg(png, options), orvimage::TEncodeError);
+  options.coding = "3";
+  options.placement = orvimage::TPlacement{10, 10, 5, 0};
+  EXPECT_THROW(orvimage::EncodePngToSg(png, options), orvimage::TEncodeError);
+  EXPECT_THROW(orvimage::DecodeSgImage({'f', 'S', 'G', ' ', 8, 0, 0, 0}), orvimage::TEncodeError);
+}
+
+// Runs the tool, returning its exit status and what it wrote to stderr.
+std::pair<int, std::string> RunTool(const std::string& arguments) {
+  const fs::path errors =
+      fs::temp_directory_path() /
+      ("orvimage_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".err");
+  const std::string command =
+      std::string(ORV_BINARY_DIR) + "/tools/orvimage/orvimage " + arguments + " 2> " + errors.string();
+  const int status = std::system(command.c_str());
+  std::ifstream in(errors);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(errors);
+  return {status, text};
+}
+
+TEST(OrvImage, ToolNamesTheFileOnErrors) {
+  const fs::path folder = fs::temp_directory_path() / "orvimage_tool_test";
+  fs::create_directories(folder);
+  const fs::path alphaPng = folder / "soft.png";
+  {
+    const std::vector<uint8_t> png = orvimage::EncodePng(fixtures::Picture(8, 8, true));
+    std::ofstream(alphaPng, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  }
+  const fs::path out = folder / "out.sg";
+  auto [missing, missingText] = RunTool("encode " + (folder / "none.png").string() + " -o " + out.string());
+  EXPECT_NE(missing, 0);
+  EXPECT_NE(missingText.find("none.png"), std::string::npos) << missingText;
+
+  auto [opaque, opaqueText] = RunTool("encode " + alphaPng.string() + " -o " + out.string() + " --coding 4");
+  EXPECT_NE(opaque, 0);
+  EXPECT_NE(opaqueText.find("soft.png: coding 4 holds opaque pictures only"), std::string::npos)
+      << opaqueText;
+  EXPECT_FALSE(fs::exists(out));
+
+  auto [ok, okText] =
+      RunTool("encode " + alphaPng.string() + " -o " + out.string() + " --coding 2 --canvas 20 20 --at 3 4");
+  EXPECT_EQ(ok, 0) << okText;
+  const fs::path back = folder / "back.png";
+  auto [decoded, decodedText] = RunTool("decode " + out.string() + " -o " + back.string());
+  EXPECT_EQ(decoded, 0) << decodedText;
+  EXPECT_EQ(orvimage::DecodePng(ReadBytes(back)).width, 8);
+  fs::remove_all(folder);
+}
+
+}  // namespace
