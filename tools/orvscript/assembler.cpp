@@ -20,6 +20,9 @@ namespace {
 using script::TModuleImage;
 
 constexpr int32_t kMaxGeneratedMessage = 1 << 20;
+constexpr uint32_t kDefaultTextKey = 0x5A3C96E1u;
+constexpr uint32_t kDefaultNamesKey = 0x1F2E3D4Cu;
+constexpr uint32_t kDefaultCodeKey = 0xC3A55A3Cu;
 
 // One parsed source line: an instruction or a directive with its operands.
 struct TStatement {
@@ -373,6 +376,11 @@ void TAssembler::Emit(TStatement& s) {
 }
 
 TModuleImage TAssembler::Run() {
+  // Keys for sources that name none; any value works, these merely make the
+  // sections look scrambled as the game's own modules are.
+  image.textKey = kDefaultTextKey;
+  image.namesKey = kDefaultNamesKey;
+  image.codeKey = kDefaultCodeKey;
   ParseLines();
   for (TStatement& s : statements) Measure(s);
   for (TStatement& s : statements) Emit(s);
