@@ -1,0 +1,30 @@
+#pragma once
+// Where the game's sounds live: the packs of each kind, and the lookup of a
+// sound name in them.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "qelib/tstring.h"
+
+constexpr const char* kMusicPack = "sound/music.pk";
+constexpr const char* kEnvironmentPack = "sound/env.pk";
+constexpr const char* kVoicePack = "voice/voice.pk";
+constexpr const char* kEffectPack = "misc/se.pk";
+
+struct TSoundLocation {
+  qelib::TString path;  // the file to open
+  int64_t offset = 0;   // of the sound file in it
+};
+
+// Finds a sound in a pack; nothing when the pack has no such member.
+using TSoundLocator =
+    std::function<std::optional<TSoundLocation>(const qelib::TString& pack, const qelib::TString& name)>;
+// Reads a whole sound into memory (static banks); nothing when missing.
+using TSoundLoader = std::function<std::optional<std::vector<uint8_t>>(const qelib::TString& pack,
+                                                                       const qelib::TString& name)>;
+
+// The member name of a sound: the name as given when it has an extension,
+// otherwise the name with ".px".
+qelib::TString SoundMemberName(const qelib::TString& name);

@@ -1,0 +1,46 @@
+#include "sound/voiceplayer.h"
+
+#include "sound/charactertable.h"
+#include "sound/soundsystem.h"
+
+TVoicePlayer::TVoicePlayer(TSoundSystem* soundSystem, TSoundLocator locator, TSoundLoader loader)
+    : sound(soundSystem), locate(std::move(locator)), load(std::move(loader)) {}
+
+bool TVoicePlayer::PlayVoice(const qelib::TString& name, const TSoundSettings& settings, bool skipping) {
+  if (!sound || skipping || !VoiceAllowed(name, settings.CVList)) return false;
+  const std::optional<TSoundLocation> where = locate ? locate(kVoicePack, name) : std::nullopt;
+  if (!where) return false;
+  StopVoice();
+  current = (current + 1) % kVoiceChannels;
+  return sound->Play(CurrentChannel(), where->path, where->offset, 1.0f, 0.0f, 0.0f);
+}
+
+void TVoicePlayer::StopVoice() {
+  if (sound) sound->StopFade(CurrentChannel(), kVoiceFadeOut);
+}
+
+bool TVoicePlayer::PlayEffect(const qelib::TString& name, int32_t slot, float volume,
+                              const TSoundSettings& settings, bool skipping) {
+  if (!sound || skipping || !settings.SoundEffectEnable) return false;
+  const std::optional<std::vector<uint8_t>> file = load ? load(kEffectPack, name) : std::nullopt;
+  if (!file) return false;
+  const int32_t bank = slot < 0 ? kEffectBank : slot + 1;
+  return sound->LoadBank(bank, *file) && sound->PlayBank(bank, 0, volume);
+}
+
+void TVoicePlayer::ApplySettings(const TSoundSettings& now, const TSoundSettings& before) {
+  if (!sound) return;
+  const float master = StepFactor(now.SoundVolume);
+  const float voices =
+      (now.VoiceEnable && now.SoundEnable ? 1.0f : 0.0f) * StepFactor(now.VoiceVolume) * master;
+  for (int32_t i = 0; i < kVoiceChannels; ++i) sound->SetChannelVolume(kFirstVoiceChannel + i, voices);
+  if (before.VoiceEnable && !now.VoiceEnable) {
+    for (int32_t i = 0; i < kVoiceChannels; ++i) sound->Stop(kFirstVoiceChannel + i);
+  }
+  const float effects = (now.EnvironmentOn() ? 1.0f : 0.0f) * StepFactor(now.EffectVolume) * master;
+  sound->SetBankVolume(kEffectBank, effects);
+  if (before.SoundEffectEnable && !now.SoundEffectEnable) sound->StopBank(kEffectBank);
+  const float system =
+      (now.SystemSoundEnable && now.SoundEnable ? 1.0f : 0.0f) * StepFactor(now.SystemVolume) * master;
+  sound->SetBankVolume(kSystemBank, system);
+}
