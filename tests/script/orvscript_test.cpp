@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <fstream>
 #include <string>
 
 #include "modulebuilder.h"
@@ -205,6 +206,27 @@ TEST(OrvScript, TextLiteralsAndUnits) {
   EXPECT_THROW(orvscript::ParseTextLiteral("😀"), orvscript::TLiteralError);
   EXPECT_EQ(orvscript::ParseNameLiteral("bg\\x81\\\\"), "bg\x81\\");
   EXPECT_EQ(orvscript::FormatNameLiteral("\x82\xA0\x81"), "あ\\x81");
+}
+
+}  // namespace
+
+namespace {
+
+// The example of the language description must assemble and round-trip.
+TEST(OrvScript, TheDocumentedExampleAssembles) {
+  std::ifstream in(std::string(ORV_SOURCE_DIR) + "/docs/script.md");
+  ASSERT_TRUE(in);
+  const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t begin = doc.find("```orvscript\n");
+  ASSERT_NE(begin, std::string::npos);
+  const size_t body = begin + 13;
+  const std::string example = doc.substr(body, doc.find("```", body) - body);
+  const std::vector<uint8_t> bytes = Asm(example);
+  const script::TModuleImage image = script::ParseModule(bytes);
+  EXPECT_EQ(image.unique, 12u);
+  // Messages 0, 1 and 2 by the assembler's count, 40 by hand.
+  ASSERT_EQ(image.messages.size(), 41u);
+  EXPECT_EQ(Asm(Disassemble(bytes, "example")), bytes);
 }
 
 }  // namespace

@@ -248,9 +248,12 @@ uint32_t TAssembler::Encode(const TStatement& s, const TNode& node, char kind) {
     }
     case 'p': {
       if (node.kind != TNode::TKind::Pair) Fail(s, node, "expected a pair such as (1, -2)");
-      const int64_t low = Integer(s, node.items[0], 0, 0xFFFF);
-      const int64_t high = Integer(s, node.items[1], -0x8000, 0x7FFF);
-      return static_cast<uint32_t>(low) | static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16;
+      // Either half may be written signed or unsigned; some commands read the
+      // low half as a slot, others as a signed coordinate.
+      const int64_t low = Integer(s, node.items[0], -0x8000, 0xFFFF);
+      const int64_t high = Integer(s, node.items[1], -0x8000, 0xFFFF);
+      return static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+             static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16;
     }
     default:
       Fail(s, node, "bad operand kind");
