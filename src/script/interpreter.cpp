@@ -35,6 +35,7 @@ TInterpreter::TInterpreter(TScriptSystem& scriptSystem, TVariables& vars, TScrip
 bool TInterpreter::Step(TStepContext& context) {
   qelib::NextRandom();
   state.redraw = false;
+  executedThisStep = 0;
   ApplyVolumes(context);
   ApplyForceSwitches(context);
   FollowPendingLink(context);
@@ -70,7 +71,6 @@ void TInterpreter::RunExecutionLoop(TStepContext& context) {
 }
 
 bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
-  int64_t executed = 0;
   while (state.waitState == kWaitRun) {
     state.frameCounter = 0;
     state.typingCounter = 0;
@@ -95,10 +95,12 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
     }
     reportedStall = false;
     Dispatch(instruction, context);
-    if (instructionLimit > 0 && ++executed >= instructionLimit && state.waitState == kWaitRun) {
+    // Counted over the whole step: waits that end at once (while skipping)
+    // must not reset the count.
+    if (instructionLimit > 0 && ++executedThisStep >= instructionLimit && state.waitState == kWaitRun) {
       diagnostics.Error("\"%s\" ran %lld instructions in one step without waiting; the step ends here",
                         system.Running() ? Printable(system.Running()->Name()).c_str() : "",
-                        static_cast<long long>(executed));
+                        static_cast<long long>(executedThisStep));
       return false;
     }
   }

@@ -113,6 +113,7 @@ private:
   TScriptDiagnostics& diagnostics;
   TInterpreterState state;
   int64_t instructionLimit = 0;
+  int64_t executedThisStep = 0;
   bool reportedStall = false;
 };
 

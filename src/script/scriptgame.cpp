@@ -102,4 +102,6 @@ std::string DumpScriptState() { return ScriptGame().Dump(); }
 
 void SetScriptDiagnosticSink(TDiagnosticSink sink) { ScriptGame().diagnostics.SetSink(std::move(sink)); }
 
+void SetScriptInstructionLimit(int64_t limit) { ScriptGame().interpreter.SetInstructionLimit(limit); }
+
 }  // namespace script

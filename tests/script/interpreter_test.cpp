@@ -158,14 +158,23 @@ TEST_F(Interpreter, ReturnFromASystemCallRestoresTheSavedWaitState) {
 }
 
 TEST_F(Interpreter, AModuleThatNeverWaitsIsStoppedByTheInstructionLimit) {
-  TModuleBuilder start;
-  start.Op(10, {0});
-  Add("start", start);
-  Begin();
-  game.interpreter.SetInstructionLimit(100000);
-  Frame();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("without waiting"), std::string::npos);
+  // The first loops without waiting; the second waits, but while skipping
+  // every wait ends at once.
+  TModuleBuilder plain, skipped;
+  plain.Op(10, {0});
+  skipped.Op(28, {F(1.0f)});
+  skipped.Op(10, {0});
+  for (TModuleBuilder* start : {&plain, &skipped}) {
+    errors.clear();
+    Add("start", *start);
+    Begin();
+    settings.Skip = true;
+    settings.SkipMode = 1;
+    game.interpreter.SetInstructionLimit(100000);
+    Frame();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("without waiting"), std::string::npos);
+  }
 }
 
 TEST_F(Interpreter, AFailedJumpAtTheBottomEndsTheStoryCleanly) {
