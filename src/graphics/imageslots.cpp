@@ -165,6 +165,13 @@ bool TImageSlots::Export(int32_t slot, TPixelPlane& out) {
   TImage& image = set->First();
   ExpandImage(image, *tables);
   if (image.form != kFormDirect || !image.HasPixels()) return false;
+  // The bitmap spans the canvas up to the image's far corner; an image that
+  // claims to lie beyond its canvas comes from a damaged file and would ask
+  // for gigabytes.
+  if (image.x + image.width > std::max(image.canvasWidth, image.width) ||
+      image.y + image.height > std::max(image.canvasHeight, image.height)) {
+    return false;
+  }
   out.width = image.x + image.width;
   out.height = image.y + image.height;
   out.alpha = image.alpha;

@@ -54,7 +54,8 @@ public:
   void ColourTone(int32_t slot, uint32_t c0, uint32_t c1, uint32_t c2, float strength);
   void ChannelCurves(int32_t slot, float gR, float gG, float gB);
   // The first image (expanded) into a bitmap of (x + width) x (y + height);
-  // false when the slot is empty or cannot be expanded.
+  // false when the slot is empty, cannot be expanded, or its image lies
+  // outside its canvas.
   bool Export(int32_t slot, TPixelPlane& out);
 
   // Blits the slot's first image onto a screen (see graphics::BlitImage).
