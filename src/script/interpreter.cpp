@@ -14,6 +14,12 @@ namespace {
 constexpr uint16_t kMessageOpcodes[] = {1, 2, 132, 133};
 constexpr int32_t kMaxWaitFrames = 0x7FFFFFFF / 2;
 
+// Instructions a batch of picture changes looks past, in their stored order.
+constexpr uint16_t kTransparentOpcodes[] = {143, 144, 145, 146, 149, 150, 3,  4,  29, 22,
+                                            23,  31,  5,   55,  115, 116, 20, 48, 47, 53};
+// Changes that can share the transition of the change before them.
+constexpr uint16_t kBatchableOpcodes[] = {8, 21, 43, 46, 59, 130, 142};
+
 bool IsMessageOpcode(uint16_t opcode) {
   for (const uint16_t m : kMessageOpcodes) {
     if (m == opcode) return true;
@@ -151,6 +157,15 @@ void TInterpreter::ServiceTimedWait(TStepContext& context, bool inputEnds) {
     return;
   }
   ConsumeInput(context);
+}
+
+bool TInterpreter::NextJoinsBatch() const {
+  TInstruction next;
+  if (!system.Peek(next, kTransparentOpcodes)) return false;
+  for (const uint16_t opcode : kBatchableOpcodes) {
+    if (opcode == next.opcode) return true;
+  }
+  return false;
 }
 
 bool TInterpreter::Skipping(const TStepContext& context) const {

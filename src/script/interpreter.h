@@ -41,6 +41,11 @@ public:
   // bottom of the stack); the picture stays and the scripts stand still.
   bool Ended() const { return system.Depth() == 0; }
 
+  // After a picture change: true when the next instruction past the
+  // transparent ones (sound, moves, assignments) is another change that can
+  // join the same transition, so execution goes on instead of waiting.
+  bool NextJoinsBatch() const;
+
   // Conditions the step and the commands share.
   bool Skipping(const TStepContext& context) const;
   bool AdvanceInput(const TStepContext& context) const;

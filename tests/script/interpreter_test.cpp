@@ -282,6 +282,22 @@ TEST_F(Interpreter, AClickStopsSkippingExceptWhileAChoiceIsShown) {
   EXPECT_FALSE(settings.Skip);
 }
 
+TEST_F(Interpreter, BatchCheckLooksPastTransparentInstructions) {
+  TModuleBuilder start;
+  start.Op(8, {0, 0});                           // a character change (already run)
+  start.Op(5, {0, F(1.0f)});                     // a sound effect: transparent
+  start.Op(20, {kGlo1, script::kAssignSet, 0});  // an assignment: transparent
+  start.Op(8, {1, 0});                           // another character: joins
+  start.Op(16, {F(0.0f)});
+  Add("start", start);
+  Begin();
+  script::TInstruction in;
+  ASSERT_TRUE(game.system.Fetch(in));
+  EXPECT_TRUE(game.interpreter.NextJoinsBatch());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(game.system.Fetch(in));
+  EXPECT_FALSE(game.interpreter.NextJoinsBatch());  // a wait ends the batch
+}
+
 TEST_F(Interpreter, DumpShowsTheStackTheWaitAndNonZeroVariables) {
   TModuleBuilder start;
   start.Op(20, {kTmp0, script::kAssignSet, F(1.5f)});
