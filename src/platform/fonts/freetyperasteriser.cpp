@@ -1,0 +1,135 @@
+// Glyphs through FreeType, faces found through fontconfig.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <set>
+
+#include "platform/fonts/glyphrasteriser.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kDefaultFamily = "MS Gothic";
+const FcChar8* const kJapanese = reinterpret_cast<const FcChar8*>("ja");
+
+class TFreeTypeFace : public TGlyphFace {
+public:
+  explicit TFreeTypeFace(FT_Face face) : face(face) {}
+  ~TFreeTypeFace() override { FT_Done_Face(face); }
+  TFreeTypeFace(const TFreeTypeFace&) = delete;
+  TFreeTypeFace& operator=(const TFreeTypeFace&) = delete;
+
+  bool Render(char32_t character, TGlyphImage& out) override {
+    out = TGlyphImage{};
+    const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(character));
+    if (index == 0) return false;
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return false;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return false;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    out.advance = int32_t(slot->advance.x >> 6);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return true;  // nothing drawable
+    out.width = int32_t(bitmap.width);
+    out.height = int32_t(bitmap.rows);
+    out.bits.assign(size_t(out.width) * size_t(out.height), 0);
+    for (int32_t y = 0; y < out.height; ++y) {
+      const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
+      uint8_t* dst = &out.bits[size_t(y) * size_t(out.width)];
+      for (int32_t x = 0; x < out.width; ++x) dst[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+    return true;
+  }
+
+private:
+  FT_Face face;
+};
+
+class TFreeTypeRasteriser : public TGlyphRasteriser {
+public:
+  TFreeTypeRasteriser() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    config = FcInitLoadConfigAndFonts();
+  }
+  ~TFreeTypeRasteriser() override {
+    if (config) FcConfigDestroy(config);
+    if (library) FT_Done_FreeType(library);
+  }
+  TFreeTypeRasteriser(const TFreeTypeRasteriser&) = delete;
+  TFreeTypeRasteriser& operator=(const TFreeTypeRasteriser&) = delete;
+
+  std::unique_ptr<TGlyphFace> OpenFace(const std::string& family, int32_t emHeight) override {
+    if (!library || !config) return nullptr;
+    std::string file;
+    int index = 0;
+    if (!Match(family.empty() ? kDefaultFamily : family, file, index)) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, file.c_str(), index, &face) != 0) return nullptr;
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(1, emHeight))) != 0) {
+      FT_Done_Face(face);
+      return nullptr;
+    }
+    return std::make_unique<TFreeTypeFace>(face);
+  }
+
+  std::vector<std::string> JapaneseFamilies() override {
+    std::set<std::string> names;
+    if (!config) return {};
+    FcPattern* pattern = JapanesePattern();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* fonts = FcFontList(config, pattern, objects);
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+      // A font may carry its family in several languages; the first one is
+      // the name fontconfig matches on.
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+      const std::string name = reinterpret_cast<const char*>(family);
+      if (!name.empty() && name[0] != '@') names.insert(name);
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return {names.begin(), names.end()};
+  }
+
+private:
+  static FcPattern* JapanesePattern() {
+    FcPattern* pattern = FcPatternCreate();
+    FcLangSet* languages = FcLangSetCreate();
+    FcLangSetAdd(languages, kJapanese);
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    FcLangSetDestroy(languages);
+    return pattern;
+  }
+
+  bool Match(const std::string& family, std::string& file, int& index) {
+    FcPattern* pattern = JapanesePattern();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* path = nullptr;
+    const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    if (found) file = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    FcPatternDestroy(match);
+    return found;
+  }
+
+  FT_Library library = nullptr;
+  FcConfig* config = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<TGlyphRasteriser> CreateFreeTypeRasteriser() {
+  return std::make_unique<TFreeTypeRasteriser>();
+}
+
+}  // namespace platform
