@@ -6,6 +6,7 @@
 #include "script/opcodetable.h"
 #include "shell/inputstate.h"
 #include "shell/settings.h"
+#include "text/readlist.h"
 
 namespace script {
 
@@ -168,6 +169,8 @@ bool TInterpreter::NextJoinsBatch() const {
   return false;
 }
 
+int32_t TInterpreter::HistoryCount() const { return history ? history->Count() : 0; }
+
 bool TInterpreter::Skipping(const TStepContext& context) const {
   return context.settings.Skip && (context.settings.SkipMode != 0 || NewestMessageRead());
 }
@@ -203,6 +206,7 @@ bool TInterpreter::NewStory(TSettings& settings, bool trace) {
   TScriptStartParameters parameters = system.Parameters();
   parameters.trace = trace;
   const bool started = system.Start(parameters);
+  if (history) history->Clear();
   FlagReset(settings);
   return started;
 }
@@ -217,6 +221,7 @@ void TInterpreter::FlagReset(TSettings& settings) {
 void TInterpreter::ResetToTitle(TSettings& settings) {
   FlagReset(settings);
   variables.ClearFlags();
+  if (history) history->Clear();
 }
 
 void TInterpreter::PrepareReload(TSettings& settings) {

@@ -12,6 +12,8 @@
 #include "script/scriptsystem.h"
 #include "script/variables.h"
 
+class TReadList;
+
 namespace script {
 
 class TInterpreter {
@@ -31,6 +33,9 @@ public:
   // After a saved game is loaded: resume at once, hold the choice autosave.
   void PrepareReload(TSettings& settings);
 
+  // The backlog history the step routes to and a new story empties.
+  void SetHistory(TReadList* list) { history = list; }
+
   TInterpreterState& State() { return state; }
   const TInterpreterState& State() const { return state; }
   // In automation a module that never waits must not hang the run: after
@@ -45,6 +50,7 @@ public:
   // transparent ones (sound, moves, assignments) is another change that can
   // join the same transition, so execution goes on instead of waiting.
   bool NextJoinsBatch() const;
+  int32_t HistoryCount() const;
 
   // Conditions the step and the commands share.
   bool Skipping(const TStepContext& context) const;
@@ -100,7 +106,6 @@ private:
   void RunSystemScreen(TStepContext& context);
   bool PointerOverlayActive() const;
   void RunPointerOverlay(TStepContext& context);
-  int32_t HistoryCount() const;
   void RunBacklog(TStepContext& context);
   bool NewestMessageRead() const;
   bool MessageWindowExists() const;
@@ -117,6 +122,7 @@ private:
   TVariables& variables;
   TScriptDiagnostics& diagnostics;
   TInterpreterState state;
+  TReadList* history = nullptr;
   int64_t instructionLimit = 0;
   int64_t executedThisStep = 0;
   bool reportedStall = false;

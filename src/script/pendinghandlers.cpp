@@ -25,9 +25,8 @@ void TInterpreter::RunSystemScreen(TStepContext&) {}
 bool TInterpreter::PointerOverlayActive() const { return false; }
 void TInterpreter::RunPointerOverlay(TStepContext&) {}
 
-// Read-state lists and the backlog screen: no history is kept yet, so the
-// backlog never takes the step.
-int32_t TInterpreter::HistoryCount() const { return 0; }
+// The backlog screen. Messages add no history yet, so the step is never
+// routed here.
 void TInterpreter::RunBacklog(TStepContext&) {}
 
 // Message windows: none is shown yet.

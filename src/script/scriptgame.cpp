@@ -1,9 +1,11 @@
 #include "script/scriptgame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/inputstate.h"
 #include "shell/settings.h"
+#include "text/readstatelayout.h"
 
 namespace script {
 
@@ -33,10 +35,16 @@ void TModuleSourceSlot::ForEach(const std::function<void(const qelib::TString&, 
   if (current) current->ForEach(visit);
 }
 
-TScriptGame::TScriptGame() = default;
+TScriptGame::TScriptGame() { interpreter.SetHistory(&history); }
 
 bool TScriptGame::Boot(TSettings&) {
   catalogue.Build(source, diagnostics);
+  TReadStateWidths widths;
+  widths.unique = catalogue.UniqueBits();
+  widths.message = catalogue.MessageBits();
+  const auto capacity = static_cast<int32_t>(std::min<int64_t>(catalogue.MessageTotal(), INT32_MAX));
+  CreateReadStateSet(readState, capacity, widths);
+  CreateBacklogHistory(history, capacity, widths);
   return true;
 }
 

@@ -12,6 +12,8 @@
 #include "script/modulesource.h"
 #include "script/scriptsystem.h"
 #include "script/variables.h"
+#include "text/readlist.h"
+#include "text/sortlist.h"
 
 class VOveruv;
 class TSoundSystem;
@@ -37,7 +39,9 @@ class TScriptGame {
 public:
   TScriptGame();
 
-  // Builds the catalogue and sizes the read-state stores from it.
+  // Builds the catalogue and re-creates the read-state set and the history
+  // for its messages, keyed with the widths it needs. False when a file error
+  // the player did not retry ended it.
   bool Boot(TSettings& settings);
   bool BeginRun(TSettings& settings, bool trace);
   bool Step(TStepContext& context);
@@ -52,6 +56,8 @@ public:
   TScriptSystem system{source, diagnostics};
   TVariables variables{system, diagnostics};
   TInterpreter interpreter{system, variables, diagnostics};
+  TSortList readState;
+  TReadList history;
 };
 
 TScriptGame& ScriptGame();

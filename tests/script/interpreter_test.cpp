@@ -298,6 +298,42 @@ TEST_F(Interpreter, BatchCheckLooksPastTransparentInstructions) {
   EXPECT_FALSE(game.interpreter.NextJoinsBatch());  // a wait ends the batch
 }
 
+TEST_F(Interpreter, BootSizesTheReadStoresFromTheCatalogue) {
+  TModuleBuilder start(5000), other(2);
+  start.Messages({0, 0, 0});
+  other.Messages({0, 0});
+  Add("start", start);
+  Add("other", other);
+  ASSERT_TRUE(game.Boot(settings));
+  for (TBitElementList* list :
+       {static_cast<TBitElementList*>(&game.readState), static_cast<TBitElementList*>(&game.history)}) {
+    EXPECT_EQ(list->Capacity(), 5);
+    EXPECT_EQ(list->FieldWidth(0), 13);  // 5000 needs 13 bits
+    EXPECT_EQ(list->FieldWidth(1), 16);
+    EXPECT_EQ(list->FieldWidth(2), 4);
+  }
+  EXPECT_EQ(game.history.FieldWidth(3), 24);
+}
+
+TEST_F(Interpreter, AnOpenBacklogWithHistoryTakesTheStepAndANewStoryEmptiesIt) {
+  TModuleBuilder start;
+  start.Messages({0});
+  start.Op(20, {kGlo1, script::kAssignSet, F(1.0f)});
+  start.Op(16, {F(0.0f)});
+  Add("start", start);
+  ASSERT_TRUE(game.Boot(settings));
+  Begin();
+  game.history.AddLines(1, 0, 0, 2);
+  settings.LogMode = true;
+  Frame();
+  EXPECT_EQ(Glo(1), 0.0f);
+  Begin();
+  EXPECT_EQ(game.history.Count(), 0);
+  settings.LogMode = true;
+  Frame();
+  EXPECT_EQ(Glo(1), 1.0f);
+}
+
 TEST_F(Interpreter, DumpShowsTheStackTheWaitAndNonZeroVariables) {
   TModuleBuilder start;
   start.Op(20, {kTmp0, script::kAssignSet, F(1.5f)});
