@@ -13,6 +13,7 @@ void VOveruv::Init(int32_t width, int32_t height, int32_t imageSlotCount) {
 }
 
 void VOveruv::Release() {
+  ReleaseScene();
   imageSlots.Release();
   backBuffer = {};
   screenWidth = screenHeight = 0;

@@ -3,13 +3,22 @@
 // the image slots, and draws images and fills onto the back buffer; scene
 // composition builds on these.
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "graphics/blendtables.h"
+#include "graphics/cuelist.h"
+#include "graphics/fontslots.h"
 #include "graphics/imageslots.h"
+#include "graphics/scenecomposer.h"
+#include "graphics/windowscaler.h"
 
 class VOveruv {
 public:
+  using TCue = ::TCue;
+  using TFontParameter = ::TFontParameter;
+
   // Creates a black back buffer of the logical screen size and the slots.
   void Init(int32_t screenWidth, int32_t screenHeight, int32_t imageSlotCount);
   void Release();
@@ -34,10 +43,57 @@ public:
   // Copies the whole back buffer into a slot.
   void CopyScreen(int32_t slot, bool alpha);
 
+  // Scene composition, in voveruvscene.cpp. Coordinates given to the add
+  // operations are design units, multiplied by the render scale.
+  void Init(int32_t screenWidth, int32_t screenHeight, int32_t imageSlotCount, int32_t cueCapacity,
+            int32_t fontSlotCount, std::span<const TFontParameter> fontParameters, float renderScale,
+            platform::TGlyphRasteriser* rasteriser);
+  void SetWindowSize(int32_t width, int32_t height);
+  int32_t MaxDirtyRects() const { return composer.CellsDown(); }
+  void BeginCueList(bool clear);
+  void AddImage(int32_t x, int32_t y, int32_t slot, float opacity, int32_t mode, int32_t revision);
+  void AddImage(int32_t x, int32_t y, int32_t slot, int32_t sourceX, int32_t sourceY, int32_t width,
+                int32_t height, float opacity, int32_t mode, int32_t revision);
+  void AddFill(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour, float opacity,
+               int32_t mode);
+  // Kind 3 draws the coverage plane, kind 4 (frame) the frame plane.
+  void AddText(int32_t x, int32_t y, int32_t fontSlot, std::string_view text, int32_t pitch,
+               int32_t lineHeight, uint32_t colour, float opacity);
+  void AddFrameText(int32_t x, int32_t y, int32_t fontSlot, std::string_view text, int32_t pitch,
+                    int32_t lineHeight, uint32_t colour, float opacity);
+  void AddLineWipe(int32_t slot, int32_t pattern, int32_t progress);
+  void AddRefreshRegion(int32_t x, int32_t y, int32_t width, int32_t height, int32_t revision);
+  void AddOpaqueHole(int32_t x, int32_t y, int32_t width, int32_t height);
+  void PushCueList() { cues.Push(); }
+  void PopCueList() { cues.Pop(); }
+  int32_t Compose(platform::TRect& unionRect, platform::TRect* rects, int32_t maxRects);
+  void ComposeWithoutOutput();
+  void ScaleToWindow(platform::TRect& unionRect, platform::TRect* rects, int32_t maxRects);
+  // Empties the slot and forgets every draw item that shows it.
+  void ReleaseSlot(int32_t slot);
+  // Re-creates a font slot's cache from its parameter; its text is redrawn.
+  void RebuildFont(int32_t slot);
+  void SetLineWipeDrawer(TLineWipeDrawer drawer) { lineWipe = std::move(drawer); }
+
+  float RenderScale() const { return renderScale; }
+  TFontSlots& Fonts() { return fonts; }
+  const TCueList& Cues() const { return cues; }
+  const TSceneComposer::TStats& ComposeStats() const { return composer.LastStats(); }
+  const TWindowScaler& Window() const { return windowScaler; }
+
 private:
+  void ReleaseScene();
+  bool AddCue(const TCue& cue);
+
   int32_t screenWidth = 0;
   int32_t screenHeight = 0;
   std::vector<uint32_t> backBuffer;
   const graphics::TBlendTables* tables = &graphics::SharedBlendTables();
   TImageSlots imageSlots;
+  float renderScale = 1.0f;
+  TCueList cues;
+  TFontSlots fonts;
+  TSceneComposer composer;
+  TWindowScaler windowScaler;
+  TLineWipeDrawer lineWipe;
 };

@@ -1,0 +1,240 @@
+#include "graphics/scenecomposer.h"
+
+#include <algorithm>
+
+#include "graphics/fontslots.h"
+#include "graphics/imageblit.h"
+#include "graphics/imageslots.h"
+#include "graphics/tileclasses.h"
+
+using platform::TRect;
+
+namespace {
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+void Include(TRect& to, const TRect& r) {
+  to.left = std::min(to.left, r.left);
+  to.top = std::min(to.top, r.top);
+  to.right = std::max(to.right, r.right);
+  to.bottom = std::max(to.bottom, r.bottom);
+}
+
+TRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
+
+}  // namespace
+
+void TSceneComposer::Init(int32_t width, int32_t height) {
+  screenWidth = std::max(0, width);
+  screenHeight = std::max(0, height);
+  cellsAcross = (screenWidth + kCellWidth - 1) / kCellWidth;
+  cellsDown = (screenHeight + kCellHeight - 1) / kCellHeight;
+  const size_t cells = size_t(cellsAcross) * size_t(cellsDown);
+  dirty.assign(cells, 0);
+  owner.assign(cells, 0);
+  painted.assign(cells, 0);
+  stats = {};
+}
+
+void TSceneComposer::Release() {
+  dirty = {};
+  owner = {};
+  painted = {};
+  items = {};
+  screenWidth = screenHeight = cellsAcross = cellsDown = 0;
+}
+
+TSceneComposer::TItem TSceneComposer::Measure(const TSceneCanvas& canvas, const TCue& cue) const {
+  const TRect screen{0, 0, screenWidth, screenHeight};
+  TItem item;
+  switch (cue.kind) {
+    case kCueImage: {
+      const TImageSet* set = canvas.images ? canvas.images->Slot(cue.slot) : nullptr;
+      if (!set || set->Empty() || !set->First().HasPixels()) break;
+      graphics::TClippedBlit clip;
+      if (!graphics::ClipBlit(set->First(), screenWidth, screenHeight, cue.x, cue.y, cue.sourceX, cue.sourceY,
+                              cue.width, cue.height, clip)) {
+        break;
+      }
+      item.rect = RectOf(clip.dx, clip.dy, clip.width, clip.height);
+      item.image = &set->First();
+      item.imageX = clip.ox;
+      item.imageY = clip.oy;
+      break;
+    }
+    case kCueFill:
+    case kCueRefresh:
+    case kCueOpaqueHole:
+      item.rect = Intersect(RectOf(cue.x, cue.y, cue.width, cue.height), screen);
+      break;
+    case kCueText:
+    case kCueFrameText:
+      if (const GlyphCache* cache = canvas.fonts ? canvas.fonts->Cache(cue.slot) : nullptr) {
+        const TGlyphRect r =
+            cache->Extent(cue.text, cue.x, cue.y, cue.textWidth, cue.textHeight, cue.kind == kCueFrameText);
+        item.rect = Intersect({r.left, r.top, r.right, r.bottom}, screen);
+      }
+      break;
+    default:
+      break;  // a line wipe reports its area when it draws
+  }
+  if (item.rect.Empty()) item = TItem{};
+  return item;
+}
+
+void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
+  const TItem item = Measure(canvas, cue);
+  if (item.rect.Empty()) return;
+  const TRect& r = item.rect;
+  for (int32_t row = r.top / kCellHeight; row < (r.bottom + kCellHeight - 1) / kCellHeight; ++row) {
+    for (int32_t col = r.left / kCellWidth; col < (r.right + kCellWidth - 1) / kCellWidth; ++col) {
+      if (item.image) {
+        // Where the image is wholly transparent, it never changed the cell.
+        const TRect part = Intersect(r, RectOf(col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight));
+        if (graphics::RegionTransparent(*item.image, part.left - r.left + item.imageX,
+                                        part.top - r.top + item.imageY, part.right - part.left,
+                                        part.bottom - part.top)) {
+          continue;
+        }
+      }
+      dirty[size_t(row * cellsAcross + col)] = 1;
+    }
+  }
+}
+
+void TSceneComposer::MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty) {
+  if (item.rect.Empty()) return;
+  const bool opaqueDraw = cue.opacity == 1.0f && cue.mode == 0;
+  if (!(cue.kind == kCueOpaqueHole || (opaqueDraw && (cue.kind == kCueImage || cue.kind == kCueFill))))
+    return;
+  const TRect& r = item.rect;
+  for (int32_t row = (r.top + kCellHeight - 1) / kCellHeight; row < r.bottom / kCellHeight; ++row) {
+    for (int32_t col = (r.left + kCellWidth - 1) / kCellWidth; col < r.right / kCellWidth; ++col) {
+      if (item.image &&
+          !graphics::RegionOpaque(*item.image, col * kCellWidth - r.left + item.imageX,
+                                  row * kCellHeight - r.top + item.imageY, kCellWidth, kCellHeight)) {
+        continue;
+      }
+      const size_t cell = size_t(row * cellsAcross + col);
+      owner[cell] = uint16_t(j);
+      if (clearsDirty) dirty[cell] = 0;
+    }
+  }
+}
+
+void TSceneComposer::DrawBand(const TSceneCanvas& canvas, const TItem& item, const TCue& cue,
+                              const TRect& band) const {
+  const int32_t w = band.right - band.left, h = band.bottom - band.top;
+  switch (cue.kind) {
+    case kCueImage:
+      graphics::BlitImage(*item.image, *canvas.tables, canvas.screen, screenWidth, screenHeight, band.left,
+                          band.top, item.image->x + item.imageX + band.left - item.rect.left,
+                          item.image->y + item.imageY + band.top - item.rect.top, w, h, cue.opacity,
+                          cue.mode);
+      break;
+    case kCueFill:
+      graphics::FillRect(*canvas.tables, canvas.screen, screenWidth, screenHeight, band.left, band.top, w, h,
+                         cue.colour, cue.opacity, cue.mode);
+      break;
+    case kCueText:
+    case kCueFrameText:
+      if (const GlyphCache* cache = canvas.fonts->Cache(cue.slot)) {
+        cache->DrawString({canvas.screen, screenWidth, screenHeight, screenWidth},
+                          {band.left, band.top, band.right, band.bottom}, cue.x, cue.y, cue.text, cue.colour,
+                          cue.opacity, cue.textWidth, cue.textHeight, cue.kind == kCueFrameText);
+      }
+      break;
+    default:
+      break;  // refresh regions and holes draw nothing; the band still counts
+  }
+}
+
+void TSceneComposer::Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j,
+                           bool dirtyOnly, TOutput& out) {
+  const TRect& r = item.rect;
+  if (r.Empty()) return;
+  const int32_t c0 = r.left / kCellWidth, c1 = (r.right + kCellWidth - 1) / kCellWidth;
+  for (int32_t row = r.top / kCellHeight; row < (r.bottom + kCellHeight - 1) / kCellHeight; ++row) {
+    const size_t base = size_t(row) * size_t(cellsAcross);
+    auto wanted = [&](int32_t col) {
+      const size_t cell = base + size_t(col);
+      return (!dirtyOnly || dirty[cell] != 0) && owner[cell] <= j;
+    };
+    for (int32_t col = c0; col < c1;) {
+      if (!wanted(col)) {
+        ++col;
+        continue;
+      }
+      const int32_t start = col;
+      while (col < c1 && wanted(col)) ++col;
+      const TRect band = Intersect(
+          r, RectOf(start * kCellWidth, row * kCellHeight, (col - start) * kCellWidth, kCellHeight));
+      DrawBand(canvas, item, cue, band);
+      stats.cellDraws += col - start;
+      Include(*out.unionRect, band);
+      if (out.maxRects > 0) Include(out.rects[std::min(row, out.maxRects - 1)], band);
+      std::fill(painted.begin() + ptrdiff_t(base) + start, painted.begin() + ptrdiff_t(base) + col, 1);
+    }
+  }
+}
+
+int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue> previous,
+                                std::span<const TCue> current, TRect& unionRect, TRect* rects,
+                                int32_t maxRects) {
+  const TRect empty{screenWidth, screenHeight, 0, 0};
+  const int32_t filled = rects ? std::clamp(maxRects, 0, cellsDown) : 0;
+  unionRect = empty;
+  std::fill(rects, rects + filled, empty);
+  TOutput out{&unionRect, rects, filled};
+
+  size_t p = 0;
+  while (p < previous.size() && p < current.size() && SameCue(previous[p], current[p])) ++p;
+
+  std::fill(dirty.begin(), dirty.end(), 0);
+  std::fill(owner.begin(), owner.end(), 0);
+  std::fill(painted.begin(), painted.end(), 0);
+  stats.cellDraws = 0;
+  for (size_t i = p; i < previous.size(); ++i) MarkDirty(canvas, previous[i]);
+  const int32_t dirtyCells = int32_t(std::count(dirty.begin(), dirty.end(), 1));
+
+  items.resize(current.size());
+  for (size_t j = 0; j < current.size(); ++j) {
+    items[j] = Measure(canvas, current[j]);
+    MarkOwner(items[j], current[j], int32_t(j), j >= p);
+  }
+
+  if (std::find(dirty.begin(), dirty.end(), 1) != dirty.end()) {
+    for (size_t j = 0; j < p; ++j) Paint(canvas, items[j], current[j], int32_t(j), true, out);
+  }
+  for (size_t j = p; j < current.size(); ++j) {
+    if (current[j].kind != kCueLineWipe) {
+      Paint(canvas, items[j], current[j], int32_t(j), false, out);
+    } else if (canvas.lineWipe && *canvas.lineWipe) {
+      const TRect touched =
+          Intersect((*canvas.lineWipe)(current[j], canvas.screen, screenWidth, screenHeight),
+                    {0, 0, screenWidth, screenHeight});
+      AddWipeArea(touched, out);
+    }
+  }
+
+  stats.unchangedPrefix = int32_t(p);
+  stats.dirtyCells = dirtyCells;
+  stats.repaintedCells = int32_t(std::count(painted.begin(), painted.end(), 1));
+  return filled;
+}
+
+void TSceneComposer::AddWipeArea(const TRect& touched, TOutput& out) {
+  if (touched.Empty()) return;
+  Include(*out.unionRect, touched);
+  for (int32_t row = touched.top / kCellHeight; row < (touched.bottom + kCellHeight - 1) / kCellHeight;
+       ++row) {
+    const TRect band = Intersect(touched, {0, row * kCellHeight, screenWidth, (row + 1) * kCellHeight});
+    if (out.maxRects > 0) Include(out.rects[std::min(row, out.maxRects - 1)], band);
+    const size_t base = size_t(row) * size_t(cellsAcross);
+    std::fill(painted.begin() + ptrdiff_t(base) + band.left / kCellWidth,
+              painted.begin() + ptrdiff_t(base) + (band.right + kCellWidth - 1) / kCellWidth, 1);
+  }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Composition with dirty cells. The screen is cut into 32 x 32 cells; a
+// frame repaints only the cells whose content can have changed since the
+// last frame, and within those cells skips every item hidden under a later
+// opaque one, so a typing frame repaints little more than the new
+// character's line. The changed area is reported as one rectangle per row
+// of cells.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "graphics/blendtables.h"
+#include "graphics/cue.h"
+#include "platform/platform.h"
+
+class TImage;
+class TImageSlots;
+class TFontSlots;
+
+// Draws a line wipe item over the whole screen and returns what it touched.
+using TLineWipeDrawer =
+    std::function<platform::TRect(const TCue&, uint32_t* screen, int32_t width, int32_t height)>;
+
+// What the items are drawn with.
+struct TSceneCanvas {
+  uint32_t* screen = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  const graphics::TBlendTables* tables = nullptr;
+  const TImageSlots* images = nullptr;
+  const TFontSlots* fonts = nullptr;
+  const TLineWipeDrawer* lineWipe = nullptr;
+};
+
+class TSceneComposer {
+public:
+  static constexpr int32_t kCellWidth = 32;
+  static constexpr int32_t kCellHeight = 32;
+
+  // What the last Compose did, for tests and benchmarks.
+  struct TStats {
+    int32_t unchangedPrefix = 0;
+    int32_t dirtyCells = 0;      // cells marked from the previous list
+    int32_t repaintedCells = 0;  // distinct cells anything was drawn into
+    int32_t cellDraws = 0;       // cells drawn, counted once per item
+  };
+
+  void Init(int32_t screenWidth, int32_t screenHeight);
+  void Release();
+
+  int32_t CellsAcross() const { return cellsAcross; }
+  int32_t CellsDown() const { return cellsDown; }
+
+  // Repaints what changed from previous to current and fills the union and
+  // the row rectangles; returns min(maxRects, cells down), the number of
+  // row rectangles filled (0 when rects is null).
+  int32_t Compose(const TSceneCanvas& canvas, std::span<const TCue> previous, std::span<const TCue> current,
+                  platform::TRect& unionRect, platform::TRect* rects, int32_t maxRects);
+
+  const TStats& LastStats() const { return stats; }
+
+private:
+  // An item's visible area on the screen; for an image also the image and
+  // the pixel of it at the area's top-left corner.
+  struct TItem {
+    platform::TRect rect;
+    const TImage* image = nullptr;
+    int32_t imageX = 0, imageY = 0;
+  };
+  struct TOutput {
+    platform::TRect* unionRect = nullptr;
+    platform::TRect* rects = nullptr;
+    int32_t maxRects = 0;
+  };
+
+  TItem Measure(const TSceneCanvas& canvas, const TCue& cue) const;
+  void MarkDirty(const TSceneCanvas& canvas, const TCue& cue);
+  void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty);
+  void Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j, bool dirtyOnly,
+             TOutput& out);
+  void AddWipeArea(const platform::TRect& touched, TOutput& out);
+  void DrawBand(const TSceneCanvas& canvas, const TItem& item, const TCue& cue,
+                const platform::TRect& band) const;
+
+  int32_t screenWidth = 0, screenHeight = 0;
+  int32_t cellsAcross = 0, cellsDown = 0;
+  std::vector<uint8_t> dirty;
+  std::vector<uint16_t> owner;
+  std::vector<uint8_t> painted;
+  std::vector<TItem> items;
+  TStats stats;
+};
