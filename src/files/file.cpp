@@ -1,0 +1,128 @@
+#include "files/file.h"
+
+#include <exception>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+fs::path TemporaryFor(const fs::path& file) {
+  fs::path name = ".";
+  name += file.filename();
+  name += ".tmp";
+  return file.parent_path() / name;
+}
+
+TFile::TFile(TFile&& other) noexcept { *this = std::move(other); }
+
+TFile& TFile::operator=(TFile&& other) noexcept {
+  if (this != &other) {
+    if (Valid()) {
+      if (writing) {
+        Discard();
+      } else {
+        Close();
+      }
+    }
+    buffer = std::move(other.buffer);
+    target = std::move(other.target);
+    temporary = std::move(other.temporary);
+    size = other.size;
+    writing = other.writing;
+    failed = other.failed;
+    exceptionsAtOpen = other.exceptionsAtOpen;
+    other.writing = false;
+  }
+  return *this;
+}
+
+TFile::~TFile() {
+  if (!Valid()) return;
+  if (writing && (failed || std::uncaught_exceptions() > exceptionsAtOpen)) {
+    Discard();
+  } else {
+    Close();
+  }
+}
+
+TFile TFile::OpenForRead(const fs::path& file) {
+  TFile result;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return result;
+  const uint64_t length = fs::file_size(file, error);
+  if (error) return result;
+  auto buffer = std::make_unique<std::filebuf>();
+  if (!buffer->open(file, std::ios::in | std::ios::binary)) return result;
+  result.buffer = std::move(buffer);
+  result.target = file;
+  result.size = length;
+  return result;
+}
+
+TFile TFile::OpenForWrite(const fs::path& file) {
+  TFile result;
+  std::error_code error;
+  if (file.filename().empty() || fs::is_directory(file, error)) return result;
+  const fs::path temporary = TemporaryFor(file);
+  auto buffer = std::make_unique<std::filebuf>();
+  if (!buffer->open(temporary, std::ios::out | std::ios::binary | std::ios::trunc)) return result;
+  result.buffer = std::move(buffer);
+  result.target = file;
+  result.temporary = temporary;
+  result.writing = true;
+  result.exceptionsAtOpen = std::uncaught_exceptions();
+  return result;
+}
+
+size_t TFile::Read(void* data, size_t length) {
+  if (!Valid() || writing || length == 0) return 0;
+  const std::streamsize got = buffer->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(length));
+  return got > 0 ? static_cast<size_t>(got) : 0;
+}
+
+uint64_t TFile::Size() { return Valid() ? size : 0; }
+
+bool TFile::Seek(uint64_t offset) {
+  if (!Valid() || writing || offset > size) return false;
+  const auto at = buffer->pubseekoff(static_cast<std::streamoff>(offset), std::ios::beg, std::ios::in);
+  return at == std::streampos(static_cast<std::streamoff>(offset));
+}
+
+size_t TFile::Write(const void* data, size_t length) {
+  if (!Valid() || !writing || failed) return 0;
+  const std::streamsize put =
+      buffer->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(length));
+  const size_t written = put > 0 ? static_cast<size_t>(put) : 0;
+  if (written != length) failed = true;
+  size += written;
+  return written;
+}
+
+bool TFile::Close() {
+  if (!Valid()) return false;
+  const bool closed = buffer->close() != nullptr;
+  buffer.reset();
+  if (!writing) return closed;
+  writing = false;
+  std::error_code error;
+  if (!closed || failed) {
+    fs::remove(temporary, error);
+    return false;
+  }
+  fs::rename(temporary, target, error);
+  if (error) {
+    fs::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+void TFile::Discard() {
+  if (!Valid()) return;
+  buffer->close();
+  buffer.reset();
+  if (writing) {
+    std::error_code error;
+    fs::remove(temporary, error);
+  }
+  writing = false;
+}
