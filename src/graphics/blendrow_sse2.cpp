@@ -1,6 +1,7 @@
 // SSE2 forms of the row kernels. They compute exactly the integers of the
 // product-table forms: floor(a * b / 255) is evaluated in 16-bit lanes as
-// (x + 1 + ((x + 1) >> 8)) >> 8 with x = a * b, which is exact for x < 65535.
+// ((x + 1) * 257) >> 16 with x = a * b, which is exact for every product of
+// two bytes.
 #include "graphics/blendrow.h"
 
 #ifdef ORV_HAS_SSE2_KERNELS
@@ -8,6 +9,7 @@
 #include <emmintrin.h>
 
 #include <cstring>
+#include <type_traits>
 
 namespace graphics {
 namespace {
@@ -20,7 +22,7 @@ inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__
 // floor(a * b / 255) per 16-bit lane, for a, b <= 255.
 inline __m128i MulDiv255(__m128i a, __m128i b) {
   const __m128i x = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(1));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(x, _mm_set1_epi16(257));
 }
 
 // Each pixel's 32-bit value v (0..255) spread over its four 16-bit lanes,
@@ -59,28 +61,37 @@ inline __m128i SameColour(__m128i s, __m128i d) {
   return _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(s, d), ColourMask()), _mm_setzero_si128());
 }
 
-// Normal mode, alpha, opacity 1.0.
+// A transparent source pixel (fourth byte 255) must leave the destination
+// alone even when its colour bytes are not zero (a coverage rectangle keeps
+// them); clearing the whole pixel makes the arithmetic below do exactly that.
+inline __m128i ClearTransparent(__m128i s, __m128i ia) {
+  return _mm_andnot_si128(_mm_cmpeq_epi32(ia, _mm_set1_epi32(255)), s);
+}
+
+// Normal mode, alpha, opacity 1.0: colour T[ia][d] + s, fourth byte d's + ia;
+// an opaque pixel is stored whole.
 inline __m128i AlphaFull(__m128i s, __m128i d) {
   const __m128i ia = _mm_srli_epi32(s, 24);
+  const __m128i clean = ClearTransparent(s, ia);
   __m128i lo, hi;
   Spread(ia, lo, hi);
-  const __m128i colour = _mm_adds_epu8(ScaleBytes(d, lo, hi), s);
-  const __m128i x = _mm_add_epi32(_mm_and_si128(d, AlphaMask()), _mm_slli_epi32(ia, 24));
-  __m128i out = _mm_or_si128(_mm_and_si128(colour, ColourMask()), x);
-  out = Select(_mm_cmpeq_epi32(ia, _mm_setzero_si128()), s, out);
-  return Select(_mm_cmpeq_epi32(ia, _mm_set1_epi32(255)), d, out);
+  const __m128i colour = _mm_adds_epu8(ScaleBytes(d, lo, hi), clean);
+  // d's fourth byte is dropped where the source is opaque.
+  const __m128i keepX = _mm_andnot_si128(_mm_cmpeq_epi32(ia, _mm_setzero_si128()), AlphaMask());
+  const __m128i x = _mm_add_epi32(_mm_and_si128(d, keepX), _mm_and_si128(clean, AlphaMask()));
+  return _mm_or_si128(_mm_and_si128(colour, ColourMask()), x);
 }
 
 // Normal mode, alpha, opacity k / 255.
 inline __m128i AlphaPartial(__m128i s, __m128i d, __m128i k16) {
   const __m128i full = _mm_set1_epi32(255);
   const __m128i ia = _mm_srli_epi32(s, 24);
+  s = ClearTransparent(s, ia);
   const __m128i keep = _mm_sub_epi32(full, MulDiv255(_mm_sub_epi32(full, ia), k16));
   __m128i lo, hi;
   Spread(keep, lo, hi);
   const __m128i colour = AddScaled(d, lo, hi, s, k16, k16);
-  const __m128i out = _mm_or_si128(_mm_and_si128(colour, ColourMask()), _mm_and_si128(d, AlphaMask()));
-  return Select(_mm_cmpeq_epi32(ia, full), d, out);
+  return _mm_or_si128(_mm_and_si128(colour, ColourMask()), _mm_and_si128(d, AlphaMask()));
 }
 
 // Normal mode, no alpha, opacity k / 255.
@@ -101,55 +112,74 @@ inline __m128i Additive(__m128i s, __m128i d, bool alpha, bool full, __m128i k16
 
 }  // namespace
 
-void BlendRowSse2(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& c) {
-  if (c.mode == kBlendNormal && !c.alpha && c.full) {
-    std::memmove(dst, src, size_t(n) * 4);
-    return;
-  }
-  const __m128i k16 = _mm_set1_epi16(int16_t(c.k));
-  const __m128i inverseK16 = _mm_set1_epi16(int16_t(255 - c.k));
-  const __m128i transparent = _mm_set1_epi32(int32_t(0xFF000000u));
+namespace {
+
+// One pass over a row with a fixed kernel, so the case is chosen once per
+// row rather than per pixel. With alpha, four transparent pixels are skipped
+// without reading the destination; at full opacity in normal mode four
+// opaque ones are stored without blending.
+// Four opaque pixels at partial opacity all keep 255 - k of the destination.
+struct TNoOpaqueKernel {};
+
+template <bool kAlpha, bool kStoreOpaque, class Kernel, class OpaqueKernel = TNoOpaqueKernel>
+void RowLoop(uint32_t* dst, const uint32_t* src, int32_t n, Kernel&& kernel, OpaqueKernel&& opaque = {}) {
+  constexpr bool kOpaqueKernel = !std::is_same_v<std::decay_t<OpaqueKernel>, TNoOpaqueKernel>;
   int32_t i = 0;
   for (; i + kLanes <= n; i += kLanes) {
     const __m128i s = Load(src + i);
-    if (c.alpha) {
-      // Four transparent pixels: the destination is not even read; four
-      // opaque ones at full opacity are stored without blending.
+    if constexpr (kAlpha) {
       const __m128i x = _mm_and_si128(s, AlphaMask());
-      const int allTransparent = _mm_movemask_epi8(_mm_cmpeq_epi32(x, transparent));
-      if (allTransparent == 0xFFFF) continue;
-      if (c.full && c.mode == kBlendNormal &&
-          _mm_movemask_epi8(_mm_cmpeq_epi32(x, _mm_setzero_si128())) == 0xFFFF) {
-        Store(dst + i, s);
-        continue;
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(x, AlphaMask())) == 0xFFFF) continue;
+      if constexpr (kStoreOpaque || kOpaqueKernel) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(x, _mm_setzero_si128())) == 0xFFFF) {
+          if constexpr (kStoreOpaque) {
+            Store(dst + i, s);
+          } else {
+            Store(dst + i, opaque(s, Load(dst + i)));
+          }
+          continue;
+        }
       }
     }
-    const __m128i d = Load(dst + i);
-    __m128i out;
-    if (c.mode == kBlendAdditive) {
-      out = Additive(s, d, c.alpha, c.full, k16);
-    } else if (c.alpha) {
-      out = c.full ? AlphaFull(s, d) : AlphaPartial(s, d, k16);
-    } else {
-      out = OpaquePartial(s, d, k16, inverseK16);
-    }
-    Store(dst + i, out);
+    Store(dst + i, kernel(s, Load(dst + i)));
   }
+  // The tail goes through the same kernel on a padded copy.
   for (; i < n; ++i) {
-    // The tail goes through the same vector code on a padded copy.
-    uint32_t s[kLanes] = {src[i], 0xFF000000u, 0xFF000000u, 0xFF000000u};
-    uint32_t d[kLanes] = {dst[i], 0, 0, 0};
-    if (!c.alpha) s[1] = s[2] = s[3] = 0;
-    const __m128i sv = Load(s), dv = Load(d);
-    __m128i out;
-    if (c.mode == kBlendAdditive) {
-      out = Additive(sv, dv, c.alpha, c.full, k16);
-    } else if (c.alpha) {
-      out = c.full ? AlphaFull(sv, dv) : AlphaPartial(sv, dv, k16);
+    const uint32_t filler = kAlpha ? 0xFF000000u : 0;
+    alignas(16) uint32_t s[kLanes] = {src[i], filler, filler, filler};
+    alignas(16) uint32_t d[kLanes] = {dst[i], 0, 0, 0};
+    dst[i] = uint32_t(_mm_cvtsi128_si32(kernel(Load(s), Load(d))));
+  }
+}
+
+}  // namespace
+
+void BlendRowSse2(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& c) {
+  const __m128i k16 = _mm_set1_epi16(int16_t(c.k));
+  const __m128i inverseK16 = _mm_set1_epi16(int16_t(255 - c.k));
+  if (c.mode == kBlendAdditive) {
+    if (c.alpha) {
+      RowLoop<true, false>(dst, src, n,
+                           [&](__m128i s, __m128i d) { return Additive(s, d, true, c.full, k16); });
     } else {
-      out = OpaquePartial(sv, dv, k16, inverseK16);
+      RowLoop<false, false>(dst, src, n,
+                            [&](__m128i s, __m128i d) { return Additive(s, d, false, c.full, k16); });
     }
-    dst[i] = uint32_t(_mm_cvtsi128_si32(out));
+  } else if (c.alpha && c.full) {
+    RowLoop<true, true>(dst, src, n, [](__m128i s, __m128i d) { return AlphaFull(s, d); });
+  } else if (c.alpha) {
+    RowLoop<true, false>(
+        dst, src, n, [&](__m128i s, __m128i d) { return AlphaPartial(s, d, k16); },
+        [&](__m128i s, __m128i d) {
+          // Coverage 255 makes the kept share 255 - T[k][255] = 255 - k.
+          const __m128i colour = AddScaled(d, inverseK16, inverseK16, s, k16, k16);
+          return _mm_or_si128(_mm_and_si128(colour, ColourMask()), _mm_and_si128(d, AlphaMask()));
+        });
+  } else if (c.full) {
+    std::memmove(dst, src, size_t(n) * 4);
+  } else {
+    RowLoop<false, false>(dst, src, n,
+                          [&](__m128i s, __m128i d) { return OpaquePartial(s, d, k16, inverseK16); });
   }
 }
 

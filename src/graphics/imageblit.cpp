@@ -69,6 +69,11 @@ void BlitImage(const TImage& image, const TBlendTables& tables, uint32_t* screen
   uint32_t* dst = screen + size_t(clip.dy) * size_t(screenWidth) + size_t(clip.dx);
   if (image.form == kFormDirect) {
     const uint32_t* src = image.pixels.data() + size_t(clip.oy) * size_t(image.width) + size_t(clip.ox);
+    // Whole rows of an image as wide as the screen are one block.
+    if (clip.width == screenWidth && image.width == screenWidth) {
+      BlendRow(dst, src, clip.width * clip.height, blend, tables);
+      return;
+    }
     for (int32_t r = 0; r < clip.height; ++r, dst += screenWidth, src += image.width) {
       BlendRow(dst, src, clip.width, blend, tables);
     }
