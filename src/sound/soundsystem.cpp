@@ -139,7 +139,11 @@ bool TSoundSystem::PlayBank(int32_t bank, int32_t track, float volume) {
   bool deviceFailed = false;
   const bool played =
       target->Play(track, BufferVolume(volume * bankVolumes[static_cast<size_t>(bank)]), deviceFailed);
-  if (deviceFailed) Fail("a sound buffer call failed");
+  if (deviceFailed) {
+    target->Stop();
+    Fail("a sound buffer call failed");
+    return false;
+  }
   return played;
 }
 

@@ -58,11 +58,11 @@ void TStreamChannel::Close() {
 }
 
 bool TStreamChannel::Check(bool ok) {
-  if (!ok && !dead) {
-    dead = true;
-    if (services.report) services.report("a sound buffer call failed");
-  }
-  return ok;
+  if (ok) return true;
+  // Whatever the buffer still does, nobody should hear it any more.
+  buffer->Stop();
+  if (!dead.exchange(true) && services.report) services.report("a sound buffer call failed");
+  return false;
 }
 
 bool TStreamChannel::Play(const qelib::TString& path, int64_t offset, float playVolume, float playPan,
@@ -75,6 +75,7 @@ bool TStreamChannel::Play(const qelib::TString& path, int64_t offset, float play
 
   TLock guard(lock);
   StopLocked(guard);
+  if (dead) return false;
   request = {path, offset, playVolume, playPan};
   if (disabled) return true;
   volume = playVolume;

@@ -104,7 +104,7 @@ void TStreamChannel::ReaderThread() {
       ReadBlock(*next);
       guard.lock();
       next->state = kBlockReady;
-      if (stopping || !active) continue;
+      if (stopping || !active || dead) continue;
       Fill();
       IssueReads();
       const bool allFilled = std::all_of(segments.begin(), segments.end(),

@@ -306,3 +306,86 @@ TEST(SoundSystemThreads, MixingWhileTheGameControlsTheChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device whose buffers refuse volume changes, as a broken driver might.
+class TRefusingBuffer : public platform::TSoundBuffer {
+public:
+  explicit TRefusingBuffer(std::unique_ptr<platform::TSoundBuffer> real) : real(std::move(real)) {}
+  platform::TAudioFormat Format() const override { return real->Format(); }
+  uint32_t Size() const override { return real->Size(); }
+  bool Write(uint32_t o, const void* b, uint32_t n) override { return real->Write(o, b, n); }
+  bool Clear(uint32_t o, uint32_t n) override { return real->Clear(o, n); }
+  bool Play(bool looping) override { return real->Play(looping); }
+  bool Stop() override { return real->Stop(); }
+  bool IsPlaying() const override { return real->IsPlaying(); }
+  uint32_t CurrentPosition() const override { return real->CurrentPosition(); }
+  bool SetCurrentPosition(uint32_t o) override { return real->SetCurrentPosition(o); }
+  bool SetVolume(int32_t) override { return false; }
+  bool SetPan(int32_t p) override { return real->SetPan(p); }
+  bool SetNotifications(std::vector<uint32_t> o, TNotify n) override { return real->SetNotifications(o, n); }
+  std::unique_ptr<platform::TSoundBuffer> Duplicate() override {
+    return std::make_unique<TRefusingBuffer>(real->Duplicate());
+  }
+
+private:
+  std::unique_ptr<platform::TSoundBuffer> real;
+};
+
+class TRefusingDevice : public platform::TAudioDevice {
+public:
+  platform::TAudioFormat OutputFormat() const override { return real.OutputFormat(); }
+  std::unique_ptr<platform::TSoundBuffer> CreateBuffer(platform::TAudioFormat f, uint32_t bytes) override {
+    auto buffer = real.CreateBuffer(f, bytes);
+    return buffer ? std::make_unique<TRefusingBuffer>(std::move(buffer)) : nullptr;
+  }
+  platform::THeadlessAudioDevice real;
+};
+
+TEST(SoundSystemFailures, AFailingDeviceIsReportedOnceAndSoundStops) {
+  TRefusingDevice device;
+  int reports = 0;
+  TSoundServices services;
+  const std::vector<uint8_t> file = WritePx({MakePcmTrack(soundtest::Ramp(1000, 1), 1, 48000)}, std::nullopt);
+  services.open = [&](const qelib::TString&) { return std::make_unique<TMemorySoundSource>(file); };
+  services.measureWrites = [] { return 1000; };
+  services.report = [&](const char*) { ++reports; };
+  TSoundSystem system(&device, services);
+  ASSERT_TRUE(system.Open(11, 9, 1));
+  ASSERT_TRUE(system.OpenStream(0, 48000, 1));
+  ASSERT_TRUE(system.LoadBank(1, file));
+  // The bank's voice fails to take its volume.
+  EXPECT_FALSE(system.PlayBank(1, 0, 1.0f));
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(system.HasDevice());
+  EXPECT_FALSE(system.Play(0, "a.px", 0, 1, 0, 0));
+  system.Tick(0.05f);
+  EXPECT_EQ(reports, 1);
+  const std::vector<int16_t> out = device.real.Render(2000);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t s) { return s == 0; }));
+  system.Close();
+}
+
+TEST(SoundSystemFailures, AStreamThatFailsGoesSilent) {
+  TRefusingDevice device;
+  int reports = 0;
+  TSoundServices services;
+  const std::vector<uint8_t> file =
+      WritePx({MakePcmTrack(soundtest::Ramp(100000, 1), 1, 48000)}, std::nullopt);
+  services.open = [&](const qelib::TString&) { return std::make_unique<TMemorySoundSource>(file); };
+  services.measureWrites = [] { return 1000; };
+  services.report = [&](const char*) { ++reports; };
+  TSoundSystem system(&device, services);
+  ASSERT_TRUE(system.Open(11, 9, 1));
+  ASSERT_TRUE(system.OpenStream(0, 48000, 1));
+  system.Play(0, "a.px", 0, 1, 0, 0);
+  system.WaitIdle();
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(system.Play(0, "a.px", 0, 1, 0, 0));
+  const std::vector<int16_t> out = device.real.Render(2000);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t s) { return s == 0; }));
+  system.Close();
+}
+
+}  // namespace
