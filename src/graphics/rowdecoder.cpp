@@ -191,14 +191,14 @@ void PremultiplyPixelRuns(TImage& image) {
   if (!image.alpha || image.form != kFormPixelRuns) return;
   if (image.data.size() < MinimumCodedSize(image.form, image.width, image.height)) return;
   // Rows may share bytes; each stored pixel is converted only once.
-  std::vector<bool> done(image.data.size(), false);
+  std::vector<uint8_t> done(image.data.size(), 0);
   uint8_t* data = image.data.data();
   auto convert = [&](size_t at) {
     if (done[at]) return;
     uint8_t* p = data + at;
     const uint32_t pixel = Premultiply(p[0], p[1], p[2], p[3]);
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(pixel >> (8 * i));
-    done[at] = true;
+    done[at] = 1;
   };
   for (int32_t row = 0; row < image.height; ++row) {
     WalkPixelRuns(image, row, image.width, [&](int32_t, int32_t len, bool repeat, size_t at) {
