@@ -12,8 +12,9 @@ class TSoundBank {
 public:
   static constexpr int32_t kVoices = 4;
 
-  // Decodes every track of the file; false (and an empty bank) when the
-  // file does not parse or a track does not decode.
+  // Decodes every track of the file (a track whose data does not decode is
+  // left out); false, with an empty bank, when the file does not parse or
+  // the device refuses a buffer.
   bool Load(platform::TAudioDevice& device, const std::vector<uint8_t>& file);
   // Starts the track whose number matches in its low 16 bits, at a volume in
   // hundredths of a decibel. When every voice already plays that track the

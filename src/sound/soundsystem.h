@@ -21,7 +21,8 @@ public:
   static constexpr int32_t kStreamReadBlocks = 8;
   static constexpr int32_t kLevelsPerSecond = 30;
 
-  // device may be null: no sound at all.
+  // device may be null: no sound at all. Otherwise it must outlive the
+  // system (or its Close).
   explicit TSoundSystem(platform::TAudioDevice* device, TSoundServices services = DefaultSoundServices());
   ~TSoundSystem();
   TSoundSystem(const TSoundSystem&) = delete;

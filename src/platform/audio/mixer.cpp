@@ -15,7 +15,9 @@ std::unique_ptr<TSoundBuffer> TMixer::CreateBuffer(TAudioFormat format, uint32_t
   const size_t frames = bytes / static_cast<uint32_t>(format.BlockAlign());
   if (frames == 0) return nullptr;
   auto samples = std::make_shared<std::vector<int16_t>>(frames * static_cast<size_t>(format.channels), 0);
-  return std::make_unique<TMixerBuffer>(shared_from_this(), format, std::move(samples));
+  auto buffer = std::make_unique<TMixerBuffer>(shared_from_this(), format, std::move(samples));
+  if (!buffer->Valid()) return nullptr;
+  return buffer;
 }
 
 void TMixer::Attach(TMixerBuffer* buffer) {

@@ -47,6 +47,8 @@ TMixerBuffer::~TMixerBuffer() {
   if (resampler) src_delete(resampler);
 }
 
+bool TMixerBuffer::Valid() const { return resampler != nullptr || format.rate == mixer->Output().rate; }
+
 size_t TMixerBuffer::Frames() const { return samples->size() / static_cast<size_t>(format.channels); }
 
 uint32_t TMixerBuffer::Size() const { return static_cast<uint32_t>(samples->size() * 2); }

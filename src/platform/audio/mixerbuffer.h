@@ -35,6 +35,8 @@ public:
   bool SetNotifications(std::vector<uint32_t> offsets, TNotify notify) override;
   std::unique_ptr<TSoundBuffer> Duplicate() override;
 
+  // False when the resampler this buffer needs could not be made.
+  bool Valid() const;
   // Mixing thread, mixer lock held: adds frames of stereo output to sum.
   void MixInto(float* sum, size_t frames, int32_t outputRate);
 
