@@ -96,6 +96,15 @@ TEST_F(SoundSystem, StreamsDeltaAndVorbisAsTheyDecode) {
   }
 }
 
+TEST_F(SoundSystem, StreamPlaysTheLastTrack) {
+  const std::vector<int16_t> ramp = soundtest::Ramp(1000, 1);
+  h.files["two.px"] = WritePx(
+      {MakePcmTrack(std::vector<int16_t>(1000, 5), 1, 48000), MakePcmTrack(ramp, 1, 48000)}, std::nullopt);
+  ASSERT_TRUE(h.system->Play(kVoice, "two.px", 0, 1.0f, 0.0f, 0.0f));
+  const std::vector<int16_t> left = Side(h.Render(1000), 0);
+  EXPECT_EQ(left, ramp);
+}
+
 TEST_F(SoundSystem, StartSampleAndEndOverrideTheFile) {
   const std::vector<int16_t> ramp = soundtest::Ramp(3000, 1);
   AddSound("ramp.px", MakePcmTrack(ramp, 1, 48000), 100);
