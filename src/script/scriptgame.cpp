@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files/fileerror.h"
+#include "script/gamemodulesource.h"
 #include "shell/inputstate.h"
 #include "shell/settings.h"
 #include "text/readstatelayout.h"
@@ -38,7 +40,15 @@ void TModuleSourceSlot::ForEach(const std::function<void(const qelib::TString&, 
 TScriptGame::TScriptGame() { interpreter.SetHistory(&history); }
 
 bool TScriptGame::Boot(TSettings&) {
-  catalogue.Build(source, diagnostics);
+  if (source.Get() == nullptr) {
+    const TScriptStartParameters defaults;
+    source.Set(std::make_unique<TGameModuleSource>(defaults.packPath, defaults.folder, defaults.extension));
+  }
+  try {
+    catalogue.Build(source, diagnostics);
+  } catch (const TFileError&) {
+    return false;
+  }
   TReadStateWidths widths;
   widths.unique = catalogue.UniqueBits();
   widths.message = catalogue.MessageBits();

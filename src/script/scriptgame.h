@@ -39,7 +39,8 @@ class TScriptGame {
 public:
   TScriptGame();
 
-  // Builds the catalogue and re-creates the read-state set and the history
+  // Builds the catalogue (from the game's pack and folder unless a source
+  // was set) and re-creates the read-state set and the history
   // for its messages, keyed with the widths it needs. False when a file error
   // the player did not retry ended it.
   bool Boot(TSettings& settings);
