@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using platform::TRect;
 
@@ -12,6 +13,85 @@ constexpr std::array<std::array<int32_t, 2>, 3> kRatios = {{{1, 2}, {5, 8}, {4, 
 
 int32_t FloorDiv(int64_t a, int64_t b) { return int32_t(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 int32_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// One window pixel of a group of G: the screen pixels it covers and their
+// weights. Window pixel i spans [S i, S i + S) and screen pixel k spans
+// [G k, G k + G), both in 1/G screen pixels; the overlap is the weight, so
+// the weights of one window pixel sum to S.
+struct TTap {
+  int32_t first = 0;
+  int32_t count = 0;
+  std::array<uint32_t, 3> weight{};
+};
+
+template <int32_t G, int32_t S>
+constexpr std::array<TTap, G> MakeTaps() {
+  std::array<TTap, G> taps{};
+  for (int32_t i = 0; i < G; ++i) {
+    const int32_t from = S * i, to = S * (i + 1);
+    taps[size_t(i)].first = from / G;
+    for (int32_t k = from / G; k * G < to; ++k) {
+      taps[size_t(i)].weight[size_t(taps[size_t(i)].count++)] =
+          uint32_t(std::min(to, (k + 1) * G) - std::max(from, k * G));
+    }
+  }
+  return taps;
+}
+
+template <int32_t G, int32_t S>
+constexpr std::array<TTap, G> kTaps = MakeTaps<G, S>();
+
+// One window pixel whose row and column phases in the group are V and H,
+// so every count and weight is a constant. Blue and red are summed side by
+// side in 16-bit lanes; no lane can exceed 255 * S * S = 16320.
+template <int32_t G, int32_t S, int32_t V, int32_t H>
+inline uint32_t WindowPixel(const uint32_t* const* rows, int32_t sx) {
+  constexpr TTap vertical = kTaps<G, S>[V];
+  constexpr TTap horizontal = kTaps<G, S>[H];
+  constexpr uint32_t kArea = S * S;
+  uint32_t rb = 0, g = 0;
+  for (int32_t t = 0; t < vertical.count; ++t) {
+    for (int32_t u = 0; u < horizontal.count; ++u) {
+      const uint32_t w = vertical.weight[size_t(t)] * horizontal.weight[size_t(u)];
+      const uint32_t p = rows[t][sx + horizontal.first + u];
+      rb += w * (p & 0x00FF00FFu);
+      g += w * ((p >> 8) & 0xFFu);
+    }
+  }
+  return ((rb & 0xFFFFu) / kArea) | ((g / kArea) << 8) | (((rb >> 16) / kArea) << 16);
+}
+
+// Window row wy of row phase V, groups [from, to).
+template <int32_t G, int32_t S, int32_t V>
+void ScaleRow(const uint32_t* screen, int32_t screenWidth, uint32_t* dst, int32_t wy, int32_t from,
+              int32_t to) {
+  constexpr TTap vertical = kTaps<G, S>[V];
+  const uint32_t* rows[3] = {};
+  for (int32_t t = 0; t < vertical.count; ++t) {
+    rows[t] = screen + size_t(wy / G * S + vertical.first + t) * size_t(screenWidth);
+  }
+  for (int32_t group = from; group < to; ++group) {
+    [&]<size_t... H>(std::index_sequence<H...>) {
+      ((dst[group * G + int32_t(H)] = WindowPixel<G, S, V, int32_t(H)>(rows, group * S)), ...);
+    }
+    (std::make_index_sequence<size_t(G)>());
+  }
+}
+
+// Scales whole groups [left, right) x [top, bottom) of the window.
+template <int32_t G, int32_t S>
+void ScaleGroups(const uint32_t* screen, int32_t screenWidth, uint32_t* window, int32_t windowWidth,
+                 int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  using TRowFunction = void (*)(const uint32_t*, int32_t, uint32_t*, int32_t, int32_t, int32_t);
+  static constexpr auto kRows = []<size_t... V>(std::index_sequence<V...>) {
+    return std::array<TRowFunction, G>{&ScaleRow<G, S, int32_t(V)>...};
+  }
+  (std::make_index_sequence<size_t(G)>());
+  for (int32_t wy = top; wy < bottom; ++wy) {
+    kRows[size_t(wy % G)](screen, screenWidth, window + size_t(wy) * size_t(windowWidth), wy, left / G,
+                          right / G);
+  }
+}
 
 }  // namespace
 
@@ -24,7 +104,6 @@ void TWindowScaler::SetWindowSize(int32_t width, int32_t height, int32_t screenW
   screenWidth = screenW;
   screenHeight = screenH;
   groupWindow = groupScreen = 0;
-  taps.clear();
   if (width == screenW && height == screenH) {
     buffer = {};
     return;
@@ -37,24 +116,10 @@ void TWindowScaler::SetWindowSize(int32_t width, int32_t height, int32_t screenW
       groupScreen = s;
     }
   }
-  // Window pixel i of a group spans [s i, s i + s) and screen pixel k spans
-  // [g k, g k + g), both in 1/g screen pixels; the overlap is the weight, so
-  // the weights of one window pixel sum to s.
-  for (int32_t i = 0; i < groupWindow; ++i) {
-    TTap tap;
-    const int32_t from = groupScreen * i, to = groupScreen * (i + 1);
-    tap.first = from / groupWindow;
-    for (int32_t k = tap.first; k * groupWindow < to && tap.count < 3; ++k) {
-      tap.weight[tap.count++] = std::min(to, (k + 1) * groupWindow) - std::max(from, k * groupWindow);
-    }
-    taps.push_back(tap);
-  }
 }
 
 void TWindowScaler::Release() {
   buffer = {};
-  taps.clear();
-  sums = {};
   windowWidth = windowHeight = screenWidth = screenHeight = groupWindow = groupScreen = 0;
 }
 
@@ -65,10 +130,10 @@ void TWindowScaler::Scale(const uint32_t* screen, int32_t screenW, int32_t scree
     return;
   }
   if (maxRects <= 0 || rects == nullptr) {
-    ScaleRect(screen, screenW, unionRect);
+    ScaleRect(screen, unionRect);
     return;
   }
-  for (int32_t i = 0; i < maxRects; ++i) ScaleRect(screen, screenW, rects[i]);
+  for (int32_t i = 0; i < maxRects; ++i) ScaleRect(screen, rects[i]);
   // The union only changes coordinates; its pixels were scaled above.
   if (!unionRect.Empty()) unionRect = MapRect(unionRect);
 }
@@ -82,38 +147,14 @@ TRect TWindowScaler::MapRect(const TRect& rect) const {
           std::min(windowHeight, CeilDiv(rect.bottom, s) * g)};
 }
 
-void TWindowScaler::ScaleRect(const uint32_t* screen, int32_t screenW, TRect& rect) {
+void TWindowScaler::ScaleRect(const uint32_t* screen, TRect& rect) {
   if (rect.Empty()) return;
-  const int32_t g = groupWindow, s = groupScreen;
   rect = MapRect(rect);
   if (rect.Empty()) return;
-  const int32_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
-  const int32_t width = right - left;
-  const uint32_t divisor = uint32_t(s * s);
-  sums.resize(size_t(width) * 3);
-  for (int32_t wy = top; wy < bottom; ++wy) {
-    std::fill(sums.begin(), sums.end(), 0);
-    const TTap& vertical = taps[size_t(wy % g)];
-    const int32_t sourceTop = wy / g * s + vertical.first;
-    for (int32_t t = 0; t < vertical.count; ++t) {
-      const uint32_t* row = screen + size_t(sourceTop + t) * size_t(screenW);
-      const uint32_t wv = uint32_t(vertical.weight[t]);
-      uint32_t* sum = sums.data();
-      for (int32_t wx = left; wx < right; ++wx, sum += 3) {
-        const TTap& horizontal = taps[size_t(wx % g)];
-        const uint32_t* src = row + wx / g * s + horizontal.first;
-        for (int32_t u = 0; u < horizontal.count; ++u) {
-          const uint32_t w = wv * uint32_t(horizontal.weight[u]), p = src[u];
-          sum[0] += w * (p & 0xFF);
-          sum[1] += w * ((p >> 8) & 0xFF);
-          sum[2] += w * ((p >> 16) & 0xFF);
-        }
-      }
-    }
-    uint32_t* dst = &buffer[size_t(wy) * size_t(windowWidth) + size_t(left)];
-    const uint32_t* sum = sums.data();
-    for (int32_t wx = 0; wx < width; ++wx, sum += 3) {
-      dst[wx] = (sum[0] / divisor) | ((sum[1] / divisor) << 8) | ((sum[2] / divisor) << 16);
-    }
-  }
+  auto scale = [&](auto groups) {
+    groups(screen, screenWidth, buffer.data(), windowWidth, rect.left, rect.top, rect.right, rect.bottom);
+  };
+  if (groupWindow == 1) scale(ScaleGroups<1, 2>);
+  if (groupWindow == 5) scale(ScaleGroups<5, 8>);
+  if (groupWindow == 4) scale(ScaleGroups<4, 5>);
 }

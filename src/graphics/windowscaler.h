@@ -28,22 +28,12 @@ public:
              platform::TRect* rects, int32_t maxRects);
 
 private:
-  // One window pixel of a group: the source pixels it covers and their
-  // integer weights (overlap lengths in 1/groupWindow source pixels).
-  struct TTap {
-    int32_t first = 0;
-    int32_t count = 0;
-    int32_t weight[3] = {0, 0, 0};
-  };
-
   platform::TRect MapRect(const platform::TRect& rect) const;
-  void ScaleRect(const uint32_t* screen, int32_t screenWidth, platform::TRect& rect);
+  void ScaleRect(const uint32_t* screen, platform::TRect& rect);
 
   int32_t windowWidth = 0, windowHeight = 0;
   int32_t screenWidth = 0, screenHeight = 0;
   std::vector<uint32_t> buffer;
   int32_t groupWindow = 0;  // window pixels per group; 0: unsupported ratio
   int32_t groupScreen = 0;  // screen pixels per group
-  std::vector<TTap> taps;   // groupWindow entries
-  std::vector<uint32_t> sums;
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/coverageblend.h"
 #include "text/glyphcache.h"
 #include "text/glyphcode.h"
 
@@ -74,8 +75,7 @@ void GlyphCache::DrawString(const TGlyphTarget& target, const TGlyphRect& clip, 
   const int64_t clipBottom = std::min(target.height, clip.bottom);
   if (clipLeft >= clipRight || clipTop >= clipBottom) return;
   const int32_t cellWidth = framePlane ? frameWidth : w, cellHeight = framePlane ? frameHeight : h;
-  const uint8_t* T = product;
-  const uint32_t channel[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
+  const glyphs::TCoverageBlend blend{product, colour, full, q};
 
   WalkString(text, pitch, lineHeight, [&](const TGlyphChar& c, int64_t advance, int64_t line) {
     if (c.index == kNoGlyph) return;
@@ -86,19 +86,8 @@ void GlyphCache::DrawString(const TGlyphTarget& target, const TGlyphRect& clip, 
                   x1 = std::min(cx + (c.wide ? cellWidth : cellWidth / 2), clipRight);
     const int64_t y0 = std::max(cy, clipTop), y1 = std::min(cy + cellHeight, clipBottom);
     for (int64_t py = y0; py < y1; ++py) {
-      const uint8_t* src = cell + (py - cy) * cellWidth - cx;
-      uint8_t* dst = reinterpret_cast<uint8_t*>(target.pixels + py * target.pitch);
-      for (int64_t px = x0; px < x1; ++px) {
-        uint32_t a = src[px];
-        if (a == 0) continue;
-        if (!full) a = T[(a << 8) | q];
-        const uint8_t* over = T + (a << 8);
-        const uint8_t* under = T + ((255 - a) << 8);
-        uint8_t* d = dst + px * 4;
-        d[0] = uint8_t(over[channel[0]] + under[d[0]]);
-        d[1] = uint8_t(over[channel[1]] + under[d[1]]);
-        d[2] = uint8_t(over[channel[2]] + under[d[2]]);
-      }
+      const uint8_t* src = cell + (py - cy) * cellWidth + (x0 - cx);
+      glyphs::BlendCoverageRow(blend, src, target.pixels + py * target.pitch + x0, int32_t(x1 - x0));
     }
   });
 }
