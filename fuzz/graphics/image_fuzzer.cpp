@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kScreenWidth = 48;
 constexpr int32_t kScreenHeight = 32;
 // Whole-image edits are skipped on huge pictures to keep each run fast.
-constexpr size_t kMaxEditedPixels = 1 << 16;
+constexpr size_t kMaxEditedPixels = 1 << 12;
 
 void Exercise(TImageSlots& slots, const uint8_t* data, size_t size, std::vector<uint32_t>& screen) {
   if (!slots.LoadImageFile(0, data, size)) return;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "graphics/sgxfile.h"
 #include "orvimage/imageconvert.h"
 #include "orvimage/pngio.h"
 #include "sgfixtures.h"
@@ -117,6 +118,21 @@ TEST(OrvImage, ToolNamesTheFileOnErrors) {
   auto [decoded, decodedText] = RunTool("decode " + out.string() + " -o " + back.string());
   EXPECT_EQ(decoded, 0) << decodedText;
   EXPECT_EQ(orvimage::DecodePng(ReadBytes(back)).width, 8);
+
+  // A manifest naming a picture beside it, then one naming a missing file.
+  const fs::path manifest = folder / "anim.txt";
+  std::ofstream(manifest) << "object 2 png soft.png 2\nsequence - \nstep\nentry 2 0 1 1 1.0\n";
+  auto [anim, animText] = RunTool("anim " + manifest.string() + " -o " + out.string());
+  EXPECT_EQ(anim, 0) << animText;
+  const std::vector<uint8_t> built = ReadBytes(out);
+  TSgxFile parsed;
+  ASSERT_TRUE(parsed.Parse(built.data(), built.size()));
+  ASSERT_EQ(parsed.objects.size(), 2u);
+  EXPECT_FALSE(parsed.objects[1].embedded.empty());
+  std::ofstream(manifest) << "object 1 png gone.png\n";
+  auto [broken, brokenText] = RunTool("anim " + manifest.string() + " -o " + out.string());
+  EXPECT_NE(broken, 0);
+  EXPECT_NE(brokenText.find("gone.png"), std::string::npos) << brokenText;
   fs::remove_all(folder);
 }
 

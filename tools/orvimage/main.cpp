@@ -20,7 +20,14 @@ constexpr const char* kUsage =
     "        palette with 4-bit coverage, 3 pixel runs (default), 4 palette deltas (opaque\n"
     "        only), jpeg a scrambled JPEG stream (opaque; quality 1-100, default 90)\n"
     "decode  writes the first image of an image file as PNG\n"
-    "anim    builds an animation file from a manifest of objects and sequences";
+    "anim    builds an animation file from a manifest of objects and sequences, one\n"
+    "        statement per line (\"#\" starts a comment; files are relative to the manifest):\n"
+    "          object N name FILE          object N is the separate file FILE\n"
+    "          object N png FILE [C|jpeg]  object N embeds FILE encoded (coding C, default 3)\n"
+    "          object N sg FILE            object N embeds the image file FILE as it is\n"
+    "          sequence NAME [ID]          starts a sequence (\"-\" for no name)\n"
+    "          step                        starts the next step of the sequence\n"
+    "          entry OBJ STEP X Y OPACITY  shows object OBJ (its step STEP) at X, Y";
 
 // "--canvas W H" and "--at X Y" take two values; they are joined into one so
 // the shared argument reader sees ordinary options.
