@@ -41,38 +41,56 @@ constexpr std::array<TTap, G> MakeTaps() {
 template <int32_t G, int32_t S>
 constexpr std::array<TTap, G> kTaps = MakeTaps<G, S>();
 
-// One window pixel whose row and column phases in the group are V and H,
-// so every count and weight is a constant. Blue and red are summed side by
-// side in 16-bit lanes; no lane can exceed 255 * S * S = 16320.
-template <int32_t G, int32_t S, int32_t V, int32_t H>
-inline uint32_t WindowPixel(const uint32_t* const* rows, int32_t sx) {
+// The screen rows under a window row of row phase V, summed with their
+// weights into blue-and-red (two 16-bit lanes) and green, column by column.
+// A lane holds at most 255 * S = 2040.
+template <int32_t G, int32_t S, int32_t V>
+void SumRows(const uint32_t* const* rows, int32_t from, int32_t to, uint32_t* rb, uint32_t* g) {
   constexpr TTap vertical = kTaps<G, S>[V];
-  constexpr TTap horizontal = kTaps<G, S>[H];
-  constexpr uint32_t kArea = S * S;
-  uint32_t rb = 0, g = 0;
-  for (int32_t t = 0; t < vertical.count; ++t) {
-    for (int32_t u = 0; u < horizontal.count; ++u) {
-      const uint32_t w = vertical.weight[size_t(t)] * horizontal.weight[size_t(u)];
-      const uint32_t p = rows[t][sx + horizontal.first + u];
-      rb += w * (p & 0x00FF00FFu);
-      g += w * ((p >> 8) & 0xFFu);
+  for (int32_t sx = from; sx < to; ++sx) {
+    uint32_t sumRb = 0, sumG = 0;
+    for (int32_t t = 0; t < vertical.count; ++t) {
+      const uint32_t p = rows[t][sx];
+      sumRb += vertical.weight[size_t(t)] * (p & 0x00FF00FFu);
+      sumG += vertical.weight[size_t(t)] * ((p >> 8) & 0xFFu);
     }
+    rb[sx - from] = sumRb;
+    g[sx - from] = sumG;
   }
-  return ((rb & 0xFFFFu) / kArea) | ((g / kArea) << 8) | (((rb >> 16) / kArea) << 16);
 }
 
-// Window row wy of row phase V, groups [from, to).
+// One window pixel of column phase H from the column sums starting at its
+// group's first screen column; no lane can exceed 255 * S * S = 16320.
+template <int32_t G, int32_t S, int32_t H>
+inline uint32_t WindowPixel(const uint32_t* rb, const uint32_t* g) {
+  constexpr TTap horizontal = kTaps<G, S>[H];
+  constexpr uint32_t kArea = S * S;
+  uint32_t sumRb = 0, sumG = 0;
+  for (int32_t u = 0; u < horizontal.count; ++u) {
+    sumRb += horizontal.weight[size_t(u)] * rb[horizontal.first + u];
+    sumG += horizontal.weight[size_t(u)] * g[horizontal.first + u];
+  }
+  return ((sumRb & 0xFFFFu) / kArea) | ((sumG / kArea) << 8) | (((sumRb >> 16) / kArea) << 16);
+}
+
+// Window row wy of row phase V, groups [from, to); sums holds room for two
+// rows of column sums.
 template <int32_t G, int32_t S, int32_t V>
 void ScaleRow(const uint32_t* screen, int32_t screenWidth, uint32_t* dst, int32_t wy, int32_t from,
-              int32_t to) {
+              int32_t to, uint32_t* sums) {
   constexpr TTap vertical = kTaps<G, S>[V];
   const uint32_t* rows[3] = {};
   for (int32_t t = 0; t < vertical.count; ++t) {
     rows[t] = screen + size_t(wy / G * S + vertical.first + t) * size_t(screenWidth);
   }
-  for (int32_t group = from; group < to; ++group) {
+  const int32_t columns = (to - from) * S;
+  uint32_t* rb = sums;
+  uint32_t* g = sums + columns;
+  SumRows<G, S, V>(rows, from * S, to * S, rb, g);
+  for (int32_t group = 0; group < to - from; ++group) {
     [&]<size_t... H>(std::index_sequence<H...>) {
-      ((dst[group * G + int32_t(H)] = WindowPixel<G, S, V, int32_t(H)>(rows, group * S)), ...);
+      ((dst[(from + group) * G + int32_t(H)] = WindowPixel<G, S, int32_t(H)>(rb + group * S, g + group * S)),
+       ...);
     }
     (std::make_index_sequence<size_t(G)>());
   }
@@ -81,15 +99,16 @@ void ScaleRow(const uint32_t* screen, int32_t screenWidth, uint32_t* dst, int32_
 // Scales whole groups [left, right) x [top, bottom) of the window.
 template <int32_t G, int32_t S>
 void ScaleGroups(const uint32_t* screen, int32_t screenWidth, uint32_t* window, int32_t windowWidth,
-                 int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  using TRowFunction = void (*)(const uint32_t*, int32_t, uint32_t*, int32_t, int32_t, int32_t);
+                 int32_t left, int32_t top, int32_t right, int32_t bottom, std::vector<uint32_t>& sums) {
+  using TRowFunction = void (*)(const uint32_t*, int32_t, uint32_t*, int32_t, int32_t, int32_t, uint32_t*);
   static constexpr auto kRows = []<size_t... V>(std::index_sequence<V...>) {
     return std::array<TRowFunction, G>{&ScaleRow<G, S, int32_t(V)>...};
   }
   (std::make_index_sequence<size_t(G)>());
+  sums.resize(size_t(right - left) / G * S * 2);
   for (int32_t wy = top; wy < bottom; ++wy) {
     kRows[size_t(wy % G)](screen, screenWidth, window + size_t(wy) * size_t(windowWidth), wy, left / G,
-                          right / G);
+                          right / G, sums.data());
   }
 }
 
@@ -152,7 +171,8 @@ void TWindowScaler::ScaleRect(const uint32_t* screen, TRect& rect) {
   rect = MapRect(rect);
   if (rect.Empty()) return;
   auto scale = [&](auto groups) {
-    groups(screen, screenWidth, buffer.data(), windowWidth, rect.left, rect.top, rect.right, rect.bottom);
+    groups(screen, screenWidth, buffer.data(), windowWidth, rect.left, rect.top, rect.right, rect.bottom,
+           sums);
   };
   if (groupWindow == 1) scale(ScaleGroups<1, 2>);
   if (groupWindow == 5) scale(ScaleGroups<5, 8>);
