@@ -4,9 +4,11 @@
 #include <fstream>
 #include <string>
 
+#include "files/packwriter.h"
 #include "modulebuilder.h"
 #include "orvscript/assembler.h"
 #include "orvscript/disassembler.h"
+#include "orvscript/scriptpack.h"
 #include "orvscript/textcodec.h"
 #include "script/moduleimage.h"
 #include "script/opcodetable.h"
@@ -227,6 +229,37 @@ TEST(OrvScript, TheDocumentedExampleAssembles) {
   // Messages 0, 1 and 2 by the assembler's count, 40 by hand.
   ASSERT_EQ(image.messages.size(), 41u);
   EXPECT_EQ(Asm(Disassemble(bytes, "example")), bytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrvScriptPack, SourcesToPackAndBack) {
+  const std::vector<orvscript::TSource> sources = {
+      {"start", ".unique 1\n  call \"sub\"\n  return\n"},
+      {"sub", ".unique 2\n  message \"やあ\"\n  return\n"},
+  };
+  const std::vector<uint8_t> pack = orvscript::BuildScriptPack(sources, "src");
+  const std::vector<orvscript::TSource> back = orvscript::UnpackScripts(pack, "script.pk");
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].first, "start");
+  EXPECT_EQ(back[1].first, "sub");
+  EXPECT_EQ(orvscript::BuildScriptPack(back, "again"), pack);
+  try {
+    orvscript::BuildScriptPack({{"bad", ".unique 1\n  jump @x\n"}}, "src");
+    ADD_FAILURE();
+  } catch (const orvscript::TAsmError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("src/bad.txt:2:", 0), 0u) << e.what();
+  }
+}
+
+TEST(OrvScriptPack, MemberNamesThatWouldLeaveTheFolderAreRefused) {
+  TPackInput member;
+  member.name = "../evil.ocb";
+  member.bytes = Asm(".unique 1\n  return\n");
+  const std::vector<uint8_t> pack = BuildPack({member}, TPackOptions{});
+  EXPECT_THROW(orvscript::UnpackScripts(pack, "script.pk"), orvscript::TDisError);
 }
 
 }  // namespace
