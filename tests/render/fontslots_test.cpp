@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "render/renderfixture.h"
+#include "resources/customglyph.h"
+#include "text/glyphcode.h"
+
+namespace {
+
+using platform::TRect;
+
+TEST(FontParameters, SlotsFollowTheScaleAndTheFontSettings) {
+  struct TCase {
+    float scale;
+    int32_t fontWidth, decoration;
+    int32_t slot0, slot5, strikes, expectedDecoration;
+  };
+  const TCase cases[] = {
+      {1.0f, 0, 1, 28, 16, 1, kDecorationShadow},
+      {0.8f, 1, 2, 22, 12, 5, kDecorationFrame},  // trunc(22.4), trunc(12.8)
+      {0.5f, 0, 7, 14, 8, 1, kDecorationNone},    // unknown decorations draw none
+  };
+  for (const TCase& c : cases) {
+    const auto p = MakeFontParameters(c.scale, c.fontWidth, "IPAGothic", c.decoration);
+    ASSERT_EQ(p.size(), size_t(kFontSlotCount));
+    EXPECT_EQ(p[0].width, c.slot0);
+    EXPECT_EQ(p[0].height, c.slot0);
+    EXPECT_EQ(p[5].width, c.slot5);
+    EXPECT_EQ(p[3].strikes, c.strikes);
+    EXPECT_EQ(p[6].decoration, c.expectedDecoration);
+    EXPECT_EQ(p[1].capacity, 2048);
+    EXPECT_EQ(p[2].faceName, std::optional<qelib::TString>("IPAGothic"));
+  }
+  qelib::TString name = "Gone Mincho";
+  int32_t width = 1;
+  EXPECT_TRUE(CheckFontSetting({"IPAGothic"}, name, width));
+  EXPECT_EQ(name, "MS Gothic");
+  EXPECT_EQ(width, 0);
+  name = "IPAGothic";
+  width = 1;
+  EXPECT_FALSE(CheckFontSetting({"IPAGothic"}, name, width));
+  EXPECT_EQ(width, 1);
+}
+
+class FontSlots : public fixtures::TRenderFixture {};
+
+TEST_F(FontSlots, EverySlotDrawsTheDollarSignFromItsPicture) {
+  const int32_t dollar = ReadGlyphChar(resources::kDollarGlyphCode, 0).index;
+  for (int32_t slot = 0; slot < kFontSlotCount; ++slot) {
+    GlyphCache* cache = renderer.Fonts().Cache(slot);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->CustomCount(), 1);
+    cache->EnsureGlyph(resources::kDollarGlyphCode);
+    EXPECT_EQ(cache->MapEntry(dollar), cache->Capacity() + 1) << slot;
+  }
+  EXPECT_EQ(renderer.Fonts().Cache(kFontSlotCount), nullptr);
+  const resources::TPalettePicture picture = resources::DollarGlyphPicture();
+  EXPECT_EQ(picture.width, 48);
+  EXPECT_EQ(picture.Pixels().size(), 48u * 48u);
+}
+
+TEST_F(FontSlots, FrameTextIsDrawnFromTheOutlineAndCoversItsWholeBox) {
+  TFontParameter* p = renderer.Fonts().Parameter(4);
+  p->decoration = kDecorationFrame;
+  p->strikes = 5;
+  renderer.RebuildFont(4);
+  int32_t dx = 0, dy = 0;
+  ASSERT_TRUE(renderer.Fonts().FrameOffset(4, dx, dy));
+  EXPECT_EQ(dx, -2);
+  auto frame = [=](const char* text) {
+    return [=](VOveruv& r) {
+      r.BeginCueList(true);
+      r.Fonts().EnsureString(4, text);
+      r.AddFrameText(8 + dx, 8 + dy, 4, text, 24, 24, 0xFFFFFF, 1.0f);
+    };
+  };
+  // The outline of the solid block reaches 26 pixels to the right of the
+  // item (x = 32), past the layout box Measure gives (w + r = 26 wide, to
+  // x = 32 exclusive); the next cell must be repainted when it goes.
+  Compose(frame("\x82\xA0"));
+  EXPECT_EQ(renderer.BackBuffer()[20 * 1280 + 32], 0xFFFFFFu);
+  Compose(frame(""));
+  EXPECT_EQ(Stats().dirtyCells, 4);
+  EXPECT_TRUE(SameAsFromScratch(frame("")));
+}
+
+TEST_F(FontSlots, ALineWipeReportsWhatItTouched) {
+  renderer.SetLineWipeDrawer([](const TCue& cue, uint32_t* screen, int32_t width, int32_t) {
+    for (int32_t x = 0; x < width; ++x) screen[cue.wipeProgress * width + x] = 0xFFFFFF;
+    return TRect{0, cue.wipeProgress, width, cue.wipeProgress + 40};
+  });
+  Compose([](VOveruv& r) {
+    r.BeginCueList(true);
+    r.AddLineWipe(fixtures::kBackground, 3, 50);
+  });
+  Compose([](VOveruv& r) {
+    r.BeginCueList(true);
+    r.AddLineWipe(fixtures::kBackground, 3, 100);
+  });
+  EXPECT_EQ(rects[3], (TRect{0, 100, 1280, 128}));
+  EXPECT_EQ(rects[4], (TRect{0, 128, 1280, 140}));
+  EXPECT_EQ(renderer.BackBuffer()[100 * 1280], 0xFFFFFFu);
+}
+
+}  // namespace
