@@ -174,6 +174,24 @@ TEST_F(ModuleControl, ASaveNamingAMissingModuleIsRefusedAndKeepsTheGame) {
   }
 }
 
+TEST(ScriptSystemStart, TracesOnlyWhenTracing) {
+  for (const bool trace : {false, true}) {
+    TScriptFixture fixture;
+    TModuleBuilder start;
+    start.Op(12);
+    fixture.Add("start", start);
+    ASSERT_TRUE(fixture.Start(trace));
+    fixture.system.Call(static_cast<int32_t>(script::kModuleTargetBase), -1);  // an empty name: missing
+    EXPECT_EQ(fixture.errors.size(), 1u);
+    if (trace) {
+      ASSERT_EQ(fixture.traces.size(), 2u);
+      EXPECT_EQ(fixture.traces[0], "最初のファイルとして \"start\" に制御が移ります");
+    } else {
+      EXPECT_TRUE(fixture.traces.empty());
+    }
+  }
+}
+
 TEST(ScriptSystemStart, MissingStartModuleFails) {
   TScriptFixture fixture;
   EXPECT_FALSE(fixture.Start());
