@@ -53,8 +53,10 @@ uint32_t NibblePixel(const TBlendTables& t, const uint8_t* palette, uint32_t nib
   return MakePixel(t.T(coverage, c[0]), t.T(coverage, c[1]), t.T(coverage, c[2]), 255 - coverage);
 }
 
-bool DecodeNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int32_t from, int32_t end,
-                      uint32_t* out) {
+// Walks the runs of a form-1 row up to `end`, handing each to the sink as a
+// fill (one pixel for the run) or a literal (a pixel per position).
+template <class Sink>
+bool WalkNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int32_t end, Sink& sink) {
   const std::vector<uint8_t>& data = image.data;
   const uint8_t* palette = data.data();
   size_t at = RowStart(image, row);
@@ -84,7 +86,7 @@ bool DecodeNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, i
       const uint32_t index = data[at + 1];
       const uint32_t pixel =
           image.alpha ? NibblePixel(t, palette, nibble, index) : ReadLe32(palette + index * 4) & kColourMask;
-      EmitRun(pos, len, from, end, out, [&](int32_t) { return pixel; });
+      sink.Fill(pos, len, pixel);
       at += 2;
     } else if (image.alpha) {
       // Nibble p (counting the header's last byte as nibbles 0 and 1) lives
@@ -93,7 +95,7 @@ bool DecodeNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, i
       if (at + bytes > size) return false;
       const uint8_t* base = &data[at];
       auto nib = [base](size_t p) -> uint32_t { return (base[p / 2] >> ((p & 1) * 4)) & 0xF; };
-      EmitRun(pos, len, from, end, out, [&](int32_t i) {
+      sink.Literal(pos, len, [&](int32_t i) {
         const size_t p = 1 + 3 * size_t(i);
         return NibblePixel(t, palette, nib(p), nib(p + 1) | (nib(p + 2) << 4));
       });
@@ -101,8 +103,7 @@ bool DecodeNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, i
     } else {
       if (at + 1 + length > size) return false;
       const uint8_t* indices = &data[at + 1];
-      EmitRun(pos, len, from, end, out,
-              [&](int32_t i) { return ReadLe32(palette + indices[i] * 4u) & kColourMask; });
+      sink.Literal(pos, len, [&](int32_t i) { return ReadLe32(palette + indices[i] * 4u) & kColourMask; });
       at += 1 + length;
     }
     pos += len;
@@ -137,7 +138,8 @@ bool WalkPixelRuns(const TImage& image, int32_t row, int32_t end, OnRun&& onRun)
   return true;
 }
 
-bool DecodePixelRuns(const TImage& image, int32_t row, int32_t from, int32_t end, uint32_t* out) {
+template <class Sink>
+bool WalkPixelRunsInto(const TImage& image, int32_t row, int32_t end, Sink& sink) {
   const uint8_t* data = image.data.data();
   const bool alpha = image.alpha;
   return WalkPixelRuns(image, row, end, [&](int32_t pos, int32_t len, bool repeat, size_t at) {
@@ -146,14 +148,46 @@ bool DecodePixelRuns(const TImage& image, int32_t row, int32_t from, int32_t end
       return alpha ? ReadLe32(p) : MakePixel(p[0], p[1], p[2], 0);
     };
     if (repeat) {
-      const uint32_t pixel = pixelAt(at);
-      EmitRun(pos, len, from, end, out, [&](int32_t) { return pixel; });
+      sink.Fill(pos, len, pixelAt(at));
     } else {
       const size_t bpp = alpha ? 4 : 3;
-      EmitRun(pos, len, from, end, out, [&](int32_t i) { return pixelAt(at + bpp * size_t(i)); });
+      sink.Literal(pos, len, [&](int32_t i) { return pixelAt(at + bpp * size_t(i)); });
     }
   });
 }
+
+// Writes the part of each run inside [from, end) to out.
+struct TSegmentSink {
+  int32_t from, end;
+  uint32_t* out;
+  void Fill(int32_t pos, int32_t len, uint32_t pixel) {
+    EmitRun(pos, len, from, end, out, [pixel](int32_t) { return pixel; });
+  }
+  template <class Produce>
+  void Literal(int32_t pos, int32_t len, Produce&& produce) {
+    EmitRun(pos, len, from, end, out, produce);
+  }
+};
+
+// Clears the opaque and transparent flags of the tiles each run touches, so
+// that long runs cost one step per tile rather than per pixel.
+struct TCoverageSink {
+  uint8_t* opaque;
+  uint8_t* transparent;
+  void Mark(int32_t first, int32_t last, uint32_t ia) {
+    for (int32_t tile = first / TImage::kTileWidth; tile <= last / TImage::kTileWidth; ++tile) {
+      if (ia != kFullyOpaque) opaque[tile] = 0;
+      if (ia != kFullyTransparent) transparent[tile] = 0;
+    }
+  }
+  void Fill(int32_t pos, int32_t len, uint32_t pixel) {
+    if (len > 0) Mark(pos, pos + len - 1, PixelX(pixel));
+  }
+  template <class Produce>
+  void Literal(int32_t pos, int32_t len, Produce&& produce) {
+    for (int32_t i = 0; i < len; ++i) Mark(pos + i, pos + i, PixelX(produce(i)));
+  }
+};
 
 void DecodeGreyPalette(const TImage& image, int32_t row, int32_t from, int32_t count, uint32_t* out) {
   const uint8_t* palette = image.data.data();
@@ -169,17 +203,42 @@ bool DecodeRowSegment(const TImage& image, const TBlendTables& tables, int32_t r
   if (row < 0 || row >= image.height || from < 0 || count <= 0 || from + count > image.width) return false;
   if (image.data.size() < MinimumCodedSize(image.form, image.width, image.height)) return false;
   switch (image.form) {
-    case kFormNibbleRuns:
-      return DecodeNibbleRuns(image, tables, row, from, from + count, out);
+    case kFormNibbleRuns: {
+      TSegmentSink sink{from, from + count, out};
+      return WalkNibbleRuns(image, tables, row, from + count, sink);
+    }
     case kFormGreyPalette:
       DecodeGreyPalette(image, row, from, count, out);
       return true;
-    case kFormPixelRuns:
-      return DecodePixelRuns(image, row, from, from + count, out);
+    case kFormPixelRuns: {
+      TSegmentSink sink{from, from + count, out};
+      return WalkPixelRunsInto(image, row, from + count, sink);
+    }
     case kFormPaletteDelta: {
       const uint32_t* decoded = CachedPaletteDeltaRow(image, row);
       if (decoded == nullptr) return false;
       std::copy(decoded + from, decoded + from + count, out);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool ClassifyRowTiles(const TImage& image, const TBlendTables& tables, int32_t row, uint8_t* opaque,
+                      uint8_t* transparent) {
+  if (row < 0 || row >= image.height || image.width <= 0) return false;
+  if (image.data.size() < MinimumCodedSize(image.form, image.width, image.height)) return false;
+  TCoverageSink sink{opaque, transparent};
+  switch (image.form) {
+    case kFormNibbleRuns:
+      return WalkNibbleRuns(image, tables, row, image.width, sink);
+    case kFormPixelRuns:
+      return WalkPixelRunsInto(image, row, image.width, sink);
+    case kFormGreyPalette: {
+      std::vector<uint32_t> pixels(static_cast<size_t>(image.width));
+      DecodeGreyPalette(image, row, 0, image.width, pixels.data());
+      for (int32_t x = 0; x < image.width; ++x) sink.Mark(x, x, PixelX(pixels[size_t(x)]));
       return true;
     }
     default:

@@ -14,6 +14,12 @@ namespace graphics {
 bool DecodeRowSegment(const TImage& image, const TBlendTables& tables, int32_t row, int32_t from,
                       int32_t count, uint32_t* out);
 
+// Forms 1 to 3: clears opaque[t] for every tile t of the row holding a pixel
+// that is not opaque, and transparent[t] for one that is not transparent,
+// walking runs rather than pixels. False when the row is corrupt.
+bool ClassifyRowTiles(const TImage& image, const TBlendTables& tables, int32_t row, uint8_t* opaque,
+                      uint8_t* transparent);
+
 // Form 4: the whole decoded row from the cache (decoding it on a miss into the
 // next entry, round robin), or nullptr when the row is corrupt.
 const uint32_t* CachedPaletteDeltaRow(const TImage& image, int32_t row);

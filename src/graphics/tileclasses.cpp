@@ -11,7 +11,6 @@ namespace {
 
 void ClassifyCodedImage(TImage& image, const TBlendTables& tables) {
   const int32_t across = image.tilesAcross;
-  std::vector<uint32_t> row(static_cast<size_t>(image.width));
   std::vector<uint8_t> opaque(static_cast<size_t>(across));
   std::vector<uint8_t> transparent(static_cast<size_t>(across));
   for (int32_t band = 0; band < image.tilesDown; ++band) {
@@ -19,12 +18,10 @@ void ClassifyCodedImage(TImage& image, const TBlendTables& tables) {
     std::fill(transparent.begin(), transparent.end(), 1);
     const int32_t y1 = std::min(image.height, (band + 1) * TImage::kTileHeight);
     for (int32_t y = band * TImage::kTileHeight; y < y1; ++y) {
-      const bool ok = DecodeRowSegment(image, tables, y, 0, image.width, row.data());
-      for (int32_t x = 0; x < image.width; ++x) {
-        const uint32_t ia = ok ? PixelX(row[static_cast<size_t>(x)]) : 128;
-        const size_t tile = static_cast<size_t>(x / TImage::kTileWidth);
-        if (ia != kFullyOpaque) opaque[tile] = 0;
-        if (ia != kFullyTransparent) transparent[tile] = 0;
+      // A corrupt row is undrawn: neither opaque nor transparent counts.
+      if (!ClassifyRowTiles(image, tables, y, opaque.data(), transparent.data())) {
+        std::fill(opaque.begin(), opaque.end(), 0);
+        std::fill(transparent.begin(), transparent.end(), 0);
       }
     }
     for (int32_t c = 0; c < across; ++c) {
