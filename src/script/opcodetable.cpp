@@ -153,7 +153,7 @@ constexpr std::array<TOpcodeInfo, kLastOpcode + 1> kOpcodes = {{
     {"view_scroll", "iiiis"},      // 140
     {"bg_anim_wait", "i"},         // 141
     {"chr_set", "pni"},            // 142
-    {"chr_move", "pps"},           // 143
+    {"chr_move", "pqs"},           // 143
     {"op144", kInert},             // 144
     {"op145", kInert},             // 145
     {"op146", kInert},             // 146

@@ -4,7 +4,7 @@
 //
 // A layout is a string of operand kinds, one letter per word:
 //   i int, f float, s seconds, t text, n name, j target, v variable,
-//   p pair, m message number (an int the assembler can number itself),
+//   p pair (low half unsigned), q pair of two signed halves, m message number (an int the assembler can number itself),
 //   a assignment operator code, c comparison operator code (both ints).
 // "*[...]" is an int count followed by that many records of the bracketed
 // kinds; "~" (an inert opcode) takes any number of int words.

@@ -44,6 +44,7 @@ std::string Sample(char kind, int n) {
     case 'v':
       return n % 2 ? "GLO[" + i + "]" : "TMP[255]";
     case 'p':
+    case 'q':
       return "(" + i + ", -" + i + ")";
     default:
       return "?";

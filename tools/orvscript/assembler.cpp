@@ -246,7 +246,8 @@ uint32_t TAssembler::Encode(const TStatement& s, const TNode& node, char kind) {
              static_cast<uint32_t>(static_cast<uint8_t>(node.text[2])) << 16 |
              static_cast<uint32_t>(index) << 24;
     }
-    case 'p': {
+    case 'p':
+    case 'q': {
       if (node.kind != TNode::TKind::Pair) Fail(s, node, "expected a pair such as (1, -2)");
       // Either half may be written signed or unsigned; some commands read the
       // low half as a slot, others as a signed coordinate.

@@ -266,6 +266,9 @@ std::string TDisassembler::Operand(char kind, uint32_t word) const {
     case 'p':
       return "(" + std::to_string(word & 0xFFFF) + ", " + std::to_string(static_cast<int16_t>(word >> 16)) +
              ")";
+    case 'q':
+      return "(" + std::to_string(static_cast<int16_t>(word)) + ", " +
+             std::to_string(static_cast<int16_t>(word >> 16)) + ")";
     default:
       return std::to_string(asInt);
   }
