@@ -120,6 +120,19 @@ void ComposeTypingFrame(benchmark::State& state) {
 }
 BENCHMARK(ComposeTypingFrame)->Unit(benchmark::kMicrosecond);
 
+// The bookkeeping alone: the list is rebuilt and compared, nothing changed.
+void ComposeUnchangedFrame(benchmark::State& state) {
+  TScene& s = Scene();
+  platform::TRect unionRect;
+  std::vector<platform::TRect> rects(size_t(s.renderer.MaxDirtyRects()));
+  for (auto _ : state) {
+    s.Build(kLineLength);
+    s.renderer.Compose(unionRect, rects.data(), int32_t(rects.size()));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(ComposeUnchangedFrame)->Unit(benchmark::kMicrosecond);
+
 // The same layers through pixman: the background copied, sprites and
 // glyphs composited OVER, the frame through a 50 % mask.
 void PixmanFullScene(benchmark::State& state) {
@@ -220,6 +233,7 @@ int main(int argc, char** argv) {
   std::printf("\n");
   reporter.PrintRatio("full compose / pixman, same layers", "ComposeFullScene", "PixmanFullScene");
   reporter.PrintRatio("typing frame / full compose (goal < 2 %)", "ComposeTypingFrame", "ComposeFullScene");
+  reporter.PrintRatio("unchanged frame / full compose", "ComposeUnchangedFrame", "ComposeFullScene");
   reporter.PrintRatio("scale to 640 x 360 / full compose", "ScaleToWindow/640/360", "ComposeFullScene");
   reporter.PrintRatio("scale to 800 x 450 / full compose", "ScaleToWindow/800/450", "ComposeFullScene");
   reporter.PrintRatio("scale to 1024 x 576 / full compose", "ScaleToWindow/1024/576", "ComposeFullScene");

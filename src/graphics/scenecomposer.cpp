@@ -108,12 +108,16 @@ void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
 void TSceneComposer::MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty) {
   if (item.rect.Empty()) return;
   const bool opaqueDraw = cue.opacity == 1.0f && cue.mode == 0;
-  if (!(cue.kind == kCueOpaqueHole || (opaqueDraw && (cue.kind == kCueImage || cue.kind == kCueFill))))
+  if (!(cue.kind == kCueOpaqueHole || (opaqueDraw && (cue.kind == kCueImage || cue.kind == kCueFill)))) {
     return;
+  }
   const TRect& r = item.rect;
+  // An image without a tile map is opaque everywhere or nowhere.
+  const bool checkTiles = item.image && !item.image->tileClasses.empty();
+  if (item.image && !checkTiles && item.image->alpha) return;
   for (int32_t row = (r.top + kCellHeight - 1) / kCellHeight; row < r.bottom / kCellHeight; ++row) {
     for (int32_t col = (r.left + kCellWidth - 1) / kCellWidth; col < r.right / kCellWidth; ++col) {
-      if (item.image &&
+      if (checkTiles &&
           !graphics::RegionOpaque(*item.image, col * kCellWidth - r.left + item.imageX,
                                   row * kCellHeight - r.top + item.imageY, kCellWidth, kCellHeight)) {
         continue;

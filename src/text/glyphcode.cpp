@@ -2,17 +2,6 @@
 
 #include "qelib/codepage.h"
 
-TGlyphChar ReadGlyphChar(std::string_view text, size_t pos) {
-  if (pos >= text.size()) return {};
-  const uint32_t lead = uint8_t(text[pos]);
-  if (lead < 0x80) return {int32_t(lead), 1, false};
-  if (pos + 1 >= text.size()) return {kNoGlyph, 1, true};
-  if (lead >= 0xA0 && lead <= 0xDF) return {kNoGlyph, 2, true};
-  const uint32_t trail = uint8_t(text[pos + 1]);
-  const uint32_t high = lead - (lead > 0x9F ? 0xC0 : 0x80);
-  return {int32_t(trail | (high << 8)), 2, true};
-}
-
 std::string GlyphBytes(int32_t index) {
   if (index < 0x80) return std::string(1, char(index));
   const int32_t lead = (index >> 8) + (index < 0x2000 ? 0x80 : 0xC0);

@@ -20,7 +20,16 @@ struct TGlyphChar {
 // Reads the character at pos. Bytes 0xA0-0xDF are not text: the pair they
 // start has no index. A lead byte at the very end has no index either and
 // takes only itself.
-TGlyphChar ReadGlyphChar(std::string_view text, size_t pos);
+inline TGlyphChar ReadGlyphChar(std::string_view text, size_t pos) {
+  if (pos >= text.size()) return {};
+  const uint32_t lead = uint8_t(text[pos]);
+  if (lead < 0x80) return {int32_t(lead), 1, false};
+  if (pos + 1 >= text.size()) return {kNoGlyph, 1, true};
+  if (lead >= 0xA0 && lead <= 0xDF) return {kNoGlyph, 2, true};
+  const uint32_t trail = uint8_t(text[pos + 1]);
+  const uint32_t high = lead - (lead > 0x9F ? 0xC0 : 0x80);
+  return {int32_t(trail | (high << 8)), 2, true};
+}
 
 // The one or two bytes of an index below kGlyphIndexCount.
 std::string GlyphBytes(int32_t index);
