@@ -19,6 +19,7 @@ size_t ReadMemory(void* destination, size_t size, size_t count, void* source) {
   if (size == 0) return 0;
   const size_t wanted = size * count;
   const size_t n = std::min(wanted, memory->bytes.size() - memory->position);
+  if (n == 0) return 0;
   std::memcpy(destination, memory->bytes.data() + memory->position, n);
   memory->position += n;
   return n / size;
