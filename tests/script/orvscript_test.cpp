@@ -159,6 +159,12 @@ TEST(OrvScript, OddModulesRoundTrip) {
     b.Image().order = {script::TSectionKind::Code, script::TSectionKind::Text};
     files.push_back(script::BuildModule(b.Image()));
   }
+  {
+    // A message number too large for a generated table, and no table.
+    scripttest::TModuleBuilder b(4);
+    b.Op(1, {0x7FFFFFFF, 0xFFFFFFFFu});
+    files.push_back(b.Build());
+  }
   for (const std::vector<uint8_t>& file : files) {
     const std::string text = Disassemble(file, "odd");
     EXPECT_EQ(Asm(text), file) << text;

@@ -19,7 +19,6 @@ namespace {
 
 using script::TModuleImage;
 
-constexpr int32_t kMaxGeneratedMessage = 1 << 20;
 constexpr uint32_t kDefaultTextKey = 0x5A3C96E1u;
 constexpr uint32_t kDefaultNamesKey = 0x1F2E3D4Cu;
 constexpr uint32_t kDefaultCodeKey = 0xC3A55A3Cu;

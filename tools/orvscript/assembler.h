@@ -15,6 +15,10 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// Message numbers up to this one get a generated table; larger ones need
+// the table written out with .msgtable.
+constexpr int32_t kMaxGeneratedMessage = 1 << 20;
+
 script::TModuleImage Assemble(std::string_view source, const std::string& fileName);
 
 }  // namespace orvscript

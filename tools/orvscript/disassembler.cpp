@@ -129,7 +129,8 @@ private:
   std::string NameLiteral(uint32_t offset) const;
   void Header(std::string& out) const;
   void Pools(std::string& out) const;
-  std::vector<uint32_t> GeneratedTable() const;
+  // The table the assembler would generate; nothing when it would refuse to.
+  std::optional<std::vector<uint32_t>> GeneratedTable() const;
 
   const TModuleImage& image;
   std::string name;
@@ -305,7 +306,7 @@ std::string TDisassembler::Instruction(const TInstruction& in, int32_t messageIn
   return line + "\n";
 }
 
-std::vector<uint32_t> TDisassembler::GeneratedTable() const {
+std::optional<std::vector<uint32_t>> TDisassembler::GeneratedTable() const {
   std::map<int32_t, int32_t> generated;
   for (const TPiece& piece : pieces) {
     if (!piece.instruction) continue;
@@ -313,8 +314,8 @@ std::vector<uint32_t> TDisassembler::GeneratedTable() const {
     if (!layout.empty() && layout[0] == 'm') generated.emplace(piece.in.Int(0), piece.offset);
   }
   std::vector<uint32_t> table;
-  if (generated.empty() || generated.rbegin()->first < 0 || generated.rbegin()->first > (1 << 20))
-    return table;
+  if (generated.empty() || generated.rbegin()->first < 0) return table;
+  if (generated.rbegin()->first > kMaxGeneratedMessage) return std::nullopt;
   table.assign(static_cast<size_t>(generated.rbegin()->first) + 1, 0);
   for (const auto& [number, offset] : generated) {
     if (number >= 0) table[static_cast<size_t>(number)] = static_cast<uint32_t>(offset);
@@ -330,7 +331,8 @@ void TDisassembler::Header(std::string& out) const {
   for (size_t i = 0; i < image.order.size(); ++i)
     out += (i ? ", " : " ") + std::string(SectionName(image.order[i]));
   out += "\n";
-  if (image.messages != GeneratedTable()) {
+  const std::optional<std::vector<uint32_t>> generated = GeneratedTable();
+  if (!generated || image.messages != *generated) {
     out += ".msgtable";
     for (size_t i = 0; i < image.messages.size(); ++i) {
       const uint32_t entry = image.messages[i];
@@ -410,7 +412,12 @@ std::string Disassemble(std::span<const uint8_t> file, const std::string& module
   const std::string text = TDisassembler(image, moduleName).Run();
   // The text must give back the same bytes; anything else is a bug here,
   // and is reported rather than written.
-  const std::vector<uint8_t> again = script::BuildModule(Assemble(text, moduleName + ".txt"));
+  std::vector<uint8_t> again;
+  try {
+    again = script::BuildModule(Assemble(text, moduleName + ".txt"));
+  } catch (const TAsmError& e) {
+    throw TDisError(std::string("internal error: the text form does not assemble: ") + e.what());
+  }
   if (again != rebuilt)
     throw TDisError("internal error: the text form does not reassemble to the same bytes");
   return text;
