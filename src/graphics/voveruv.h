@@ -61,6 +61,11 @@ public:
                int32_t lineHeight, uint32_t colour, float opacity);
   void AddFrameText(int32_t x, int32_t y, int32_t fontSlot, std::string_view text, int32_t pitch,
                     int32_t lineHeight, uint32_t colour, float opacity);
+  // Ensures the string in its slot and adds it with its decoration: none,
+  // a black shadow 2 units right and down, or a black outline from the
+  // slot's frame plane (when the slot was built with one).
+  void AddDecoratedText(int32_t x, int32_t y, int32_t fontSlot, std::string_view text, int32_t pitch,
+                        int32_t lineHeight, uint32_t colour, int32_t decoration);
   void AddLineWipe(int32_t slot, int32_t pattern, int32_t progress);
   void AddRefreshRegion(int32_t x, int32_t y, int32_t width, int32_t height, int32_t revision);
   void AddOpaqueHole(int32_t x, int32_t y, int32_t width, int32_t height);

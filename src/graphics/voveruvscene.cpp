@@ -128,6 +128,20 @@ void VOveruv::AddFrameText(int32_t x, int32_t y, int32_t fontSlot, std::string_v
   AddCue(TextCue(kCueFrameText, x, y, fontSlot, text, pitch, lineHeight, colour, opacity, renderScale));
 }
 
+void VOveruv::AddDecoratedText(int32_t x, int32_t y, int32_t fontSlot, std::string_view text, int32_t pitch,
+                               int32_t lineHeight, uint32_t colour, int32_t decoration) {
+  constexpr int32_t kShadowOffset = 2;
+  constexpr uint32_t kBlack = 0x000000;
+  fonts.EnsureString(fontSlot, text);
+  int32_t dx = 0, dy = 0;
+  if (decoration == kDecorationShadow) {
+    AddText(x + kShadowOffset, y + kShadowOffset, fontSlot, text, pitch, lineHeight, kBlack, 1.0f);
+  } else if (decoration == kDecorationFrame && fonts.FrameOffset(fontSlot, dx, dy)) {
+    AddFrameText(x + dx, y + dy, fontSlot, text, pitch, lineHeight, kBlack, 1.0f);
+  }
+  AddText(x, y, fontSlot, text, pitch, lineHeight, colour, 1.0f);
+}
+
 void VOveruv::AddLineWipe(int32_t slot, int32_t pattern, int32_t progress) {
   if (!imageSlots.Slot(slot)) return;
   TCue cue;

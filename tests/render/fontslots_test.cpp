@@ -83,6 +83,34 @@ TEST_F(FontSlots, FrameTextIsDrawnFromTheOutlineAndCoversItsWholeBox) {
   EXPECT_TRUE(SameAsFromScratch(frame("")));
 }
 
+TEST_F(FontSlots, DecoratedTextAddsItsShadowOrOutlineFirst) {
+  TFontParameter* p = renderer.Fonts().Parameter(2);
+  p->decoration = kDecorationFrame;
+  renderer.RebuildFont(2);  // strikes 1: radius 1
+  struct TCase {
+    int32_t slot, decoration;
+    std::vector<std::array<int32_t, 4>> items;  // kind, x, y, colour
+  };
+  const TCase cases[] = {
+      {0, kDecorationNone, {{kCueText, 10, 20, 0x123456}}},
+      {0, kDecorationShadow, {{kCueText, 12, 22, 0}, {kCueText, 10, 20, 0x123456}}},
+      {2, kDecorationFrame, {{kCueFrameText, 9, 19, 0}, {kCueText, 10, 20, 0x123456}}},
+      {0, kDecorationFrame, {{kCueText, 10, 20, 0x123456}}},  // the slot has no outline
+  };
+  for (const TCase& c : cases) {
+    renderer.BeginCueList(false);
+    renderer.AddDecoratedText(10, 20, c.slot, "\x82\xA0", 20, 24, 0x123456, c.decoration);
+    const auto cues = renderer.Cues().Current();
+    ASSERT_EQ(cues.size(), c.items.size()) << c.decoration;
+    for (size_t i = 0; i < cues.size(); ++i) {
+      EXPECT_EQ((std::array{cues[i].kind, int32_t(cues[i].x), int32_t(cues[i].y), int32_t(cues[i].colour)}),
+                c.items[i])
+          << c.decoration << " item " << i;
+    }
+    EXPECT_NE(renderer.Fonts().Cache(c.slot)->MapEntry(0x2A0), 0);
+  }
+}
+
 TEST_F(FontSlots, ALineWipeReportsWhatItTouched) {
   renderer.SetLineWipeDrawer([](const TCue& cue, uint32_t* screen, int32_t width, int32_t) {
     for (int32_t x = 0; x < width; ++x) screen[cue.wipeProgress * width + x] = 0xFFFFFF;
