@@ -92,6 +92,20 @@ void PixmanFill(benchmark::State& state) {
   pixman_image_unref(dst);
 }
 
+// Drawing straight from the compressed forms (rows decoded as they are drawn).
+void OursCoded(benchmark::State& state, int32_t coding, bool sprite) {
+  TScene& s = Scene();
+  const auto file =
+      orvimage::ImageFile({orvimage::RgbChunk(sprite ? bench::Sprite() : bench::Background(), coding, {})});
+  TImageSet set;
+  LoadImageFile(file.data(), file.size(), set, SharedBlendTables());
+  for (auto _ : state) {
+    BlitImage(set.First(), SharedBlendTables(), s.screen.data(), bench::kScreenWidth, bench::kScreenHeight, 0,
+              0, 0, 0, 0, 0, 1.0f, 0);
+    benchmark::ClobberMemory();
+  }
+}
+
 // The table forms alone, to show what the vector rows gain.
 void OursTables(benchmark::State& state, float opacity) {
   TScene& s = Scene();
@@ -116,3 +130,6 @@ BENCHMARK(OursFill)->Name("Ours/BlackFillQuarter")->Unit(benchmark::kMicrosecond
 BENCHMARK(PixmanFill)->Name("Pixman/BlackFillQuarter")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OursTables, AlphaSprite, 1.0f)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OursTables, AlphaSpriteHalf, 0.5f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursCoded, NibbleRunsSprite, 2, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursCoded, PixelRunsSprite, 3, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursCoded, PaletteDeltaBackground, 4, false)->Unit(benchmark::kMicrosecond);
