@@ -7,6 +7,7 @@
 
 #include "orvsound/vorbisencoder.h"
 #include "platform/audio/headlessaudiodevice.h"
+#include "sound/deltacodec.h"
 #include "sound/pxwriter.h"
 #include "sound/soundvolume.h"
 #include "sound/vorbisdecoder.h"
@@ -116,6 +117,18 @@ TEST_F(SoundSystem, StartSampleAndEndOverrideTheFile) {
     ASSERT_EQ(left[i], ramp[source]) << i;
     if (++source == 1030) source = 500;
   }
+
+  // A delta sound started inside a block: the block is decoded from its
+  // start with fresh predictors and the samples before the start skipped.
+  const TPxTrackData delta = MakeDeltaTrack(soundtest::Tone(3000, 1), 1, 48000);
+  AddSound("delta.px", delta);
+  int32_t predictor = 0;
+  std::vector<int16_t> expected(1000);
+  const size_t offset = DeltaByteOffset(30, 1);
+  DecodeDelta(delta.data.data() + offset, delta.data.size() - offset, 30, 1000, 1, &predictor,
+              expected.data());
+  ASSERT_TRUE(h.system->Play(kVoice, "delta.px", 0, 1.0f, 0.0f, 0.0f, 30, kFromFile, 1030));
+  EXPECT_EQ(Side(h.Render(1000), 0), expected);
 }
 
 TEST_F(SoundSystem, DisabledChannelStartsItsRequestWhenEnabled) {
