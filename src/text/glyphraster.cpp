@@ -17,6 +17,7 @@ int32_t StrikeOffset(int32_t pass) { return pass % 2 == 1 ? (pass + 1) / 2 : -pa
 
 void DrawStrikes(TCanvas& canvas, const platform::TGlyphImage& glyph, int32_t centreX, int32_t baseline,
                  int32_t passes) {
+  if (glyph.width <= 0 || glyph.height <= 0) return;
   if (glyph.bits.size() < size_t(glyph.width) * size_t(glyph.height)) return;
   // The advance box is centred on the pen position, as text aligned to its
   // centre is.
@@ -29,7 +30,7 @@ void DrawStrikes(TCanvas& canvas, const platform::TGlyphImage& glyph, int32_t ce
     const int32_t x0 = std::max(0, -left);
     const int32_t x1 = std::min(glyph.width, canvas.width - left);
     for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* src = &glyph.bits[size_t(y) * size_t(glyph.width)];
+      const uint8_t* src = glyph.bits.data() + size_t(y) * size_t(glyph.width);
       uint8_t* dst = canvas.Row(originY + y) + left;
       for (int32_t x = x0; x < x1; ++x) dst[x] |= src[x];
     }

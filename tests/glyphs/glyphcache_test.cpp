@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <vector>
 
 #include "glyphs/fakerasteriser.h"
@@ -261,6 +262,31 @@ TEST_F(GlyphCacheTest, RebuildKeepsCachedCharactersInAscendingOrder) {
   EXPECT_EQ(cache.MapEntry('z'), 2);
   EXPECT_EQ(cache.MapEntry(Index(kHiraganaA)), 3);
   EXPECT_EQ(cache.Radius(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Random bytes, positions, clips, pitches and opacities: nothing may read or
+// write outside the cache or the target (run under the sanitizers).
+TEST_F(GlyphCacheTest, RandomInputStaysInsideEveryBuffer) {
+  std::mt19937 random(11);
+  Create(12, 5, 2, 64);
+  std::vector<uint32_t> pixels(50 * 30, 0);
+  for (int32_t round = 0; round < 3000; ++round) {
+    std::string text(random() % 12, '\0');
+    for (char& c : text) c = char(random());
+    const auto any = [&](int32_t range) { return int32_t(random() % uint32_t(2 * range + 1)) - range; };
+    cache.EnsureString(text);
+    cache.RegisterCustomGlyph(text, {3, 2, round % 2 ? pixels.data() : nullptr});
+    int32_t w = 0, h = 0;
+    cache.Measure(text, any(40), any(40), round % 2, w, h);
+    cache.Extent(text, any(1000), any(1000), any(40), any(40), round % 3 == 0);
+    cache.DrawString({pixels.data(), 50, 30, 50}, {any(60), any(60), any(60), any(60)}, any(70), any(40),
+                     text, uint32_t(random()), float(any(300)) / 100.0f, any(40), any(40), round % 2);
+  }
+  EXPECT_LE(cache.Used(), 64);
 }
 
 }  // namespace

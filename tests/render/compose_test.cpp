@@ -222,3 +222,48 @@ TEST_F(Composition, EveryFrameMatchesTheSameFrameComposedFromScratch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lists of any items with any coordinates, slots and texts: composing them
+// must stay inside the screen and the maps (run under the sanitizers).
+TEST_F(Composition, RandomItemsStayInsideEveryBuffer) {
+  std::mt19937 random(13);
+  const auto any = [&](int32_t range) { return int32_t(random() % uint32_t(2 * range + 1)) - range; };
+  std::array<TRect, 3> few{};
+  for (int32_t frame = 0; frame < 60; ++frame) {
+    renderer.BeginCueList(frame % 2 == 0);
+    for (int32_t i = 0; i < 12; ++i) {
+      const int32_t x = any(40000), y = any(40000), slot = any(20);
+      std::string text(random() % 20, '\0');
+      for (char& c : text) c = char(random());
+      renderer.Fonts().EnsureString(slot, text);
+      switch (random() % 6) {
+        case 0:
+          renderer.AddImage(x % 1400, y % 800, slot, float(any(200)) / 100.0f, any(2), 0);
+          break;
+        case 1:
+          renderer.AddImage(x % 1400, y % 800, slot, any(300), any(300), any(2000), any(2000), 1.0f, 0, 0);
+          break;
+        case 2:
+          renderer.AddFill(x, y, any(40000), any(40000), uint32_t(random()), float(any(200)) / 100.0f,
+                           any(3));
+          break;
+        case 3:
+          renderer.AddText(x % 1400, y % 800, slot, text, any(40), any(40), uint32_t(random()), 1.0f);
+          break;
+        case 4:
+          renderer.AddFrameText(x % 1400, y % 800, slot, text, any(40), any(40), 0, 0.5f);
+          break;
+        default:
+          renderer.AddRefreshRegion(x, y, any(40000), any(40000), 0);
+          break;
+      }
+    }
+    if (frame % 7 == 3) renderer.ReleaseSlot(fixtures::kSprite);
+    renderer.Compose(unionRect, frame % 3 ? rects.data() : few.data(), frame % 3 ? fixtures::kRows : 3);
+  }
+  SUCCEED();
+}
+
+}  // namespace
