@@ -78,6 +78,9 @@ public:
   void ReleaseSlot(int32_t slot);
   // Re-creates a font slot's cache from its parameter; its text is redrawn.
   void RebuildFont(int32_t slot);
+  // A font, width or decoration chosen from the menu: every slot's
+  // parameter takes it and every slot is rebuilt.
+  void ApplyFontSettings(const qelib::TString& fontName, int32_t fontWidth, int32_t fontDecoration);
   void SetLineWipeDrawer(TLineWipeDrawer drawer) { lineWipe = std::move(drawer); }
 
   float RenderScale() const { return renderScale; }

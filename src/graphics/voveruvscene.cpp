@@ -212,3 +212,13 @@ void VOveruv::ReleaseSlot(int32_t slot) {
 void VOveruv::RebuildFont(int32_t slot) {
   if (fonts.Rebuild(slot)) cues.MarkTextForRedraw(slot);
 }
+
+void VOveruv::ApplyFontSettings(const qelib::TString& fontName, int32_t fontWidth, int32_t fontDecoration) {
+  for (int32_t slot = 0; slot < fonts.Count(); ++slot) {
+    TFontParameter& p = *fonts.Parameter(slot);
+    p.faceName = fontName;
+    p.strikes = StrikesForFontWidth(fontWidth);
+    p.decoration = DecorationForSetting(fontDecoration);
+    RebuildFont(slot);
+  }
+}

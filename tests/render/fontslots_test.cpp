@@ -111,6 +111,19 @@ TEST_F(FontSlots, DecoratedTextAddsItsShadowOrOutlineFirst) {
   }
 }
 
+TEST_F(FontSlots, MenuChoicesRebuildEverySlotKeepingItsGlyphs) {
+  renderer.Fonts().EnsureString(3, "\x82\xA0");
+  renderer.ApplyFontSettings("\x82\x6C\x82\x72 Mincho", 1, 2);
+  EXPECT_EQ(fonts.log.family, "\xEF\xBC\xAD\xEF\xBC\xB3 Mincho");
+  for (int32_t slot = 0; slot < kFontSlotCount; ++slot) {
+    const GlyphCache* cache = renderer.Fonts().Cache(slot);
+    EXPECT_EQ(cache->Decoration(), kDecorationFrame);
+    EXPECT_EQ(cache->Radius(), 2);  // five strikes
+    EXPECT_EQ(cache->CustomCount(), 1);
+  }
+  EXPECT_NE(renderer.Fonts().Cache(3)->MapEntry(0x2A0), 0);
+}
+
 TEST_F(FontSlots, ALineWipeReportsWhatItTouched) {
   renderer.SetLineWipeDrawer([](const TCue& cue, uint32_t* screen, int32_t width, int32_t) {
     for (int32_t x = 0; x < width; ++x) screen[cue.wipeProgress * width + x] = 0xFFFFFF;
