@@ -4,6 +4,10 @@
 #include <array>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using platform::TRect;
 
 namespace {
@@ -41,55 +45,96 @@ constexpr std::array<TTap, G> MakeTaps() {
 template <int32_t G, int32_t S>
 constexpr std::array<TTap, G> kTaps = MakeTaps<G, S>();
 
-// The screen rows under a window row of row phase V, summed with their
-// weights into blue-and-red (two 16-bit lanes) and green, column by column.
-// A lane holds at most 255 * S = 2040.
+// Sums of the screen rows under a window row, column by column: four 16-bit
+// lanes B, G, R, X per column. A lane holds at most 255 * S = 2040, and a
+// window pixel's weighted sum of them at most 255 * S * S = 16320.
+using TLane = uint16_t;
+constexpr int32_t kLanes = 4;
+
+// x / (S * S) for x <= 16320. 25 is done as a multiplication by
+// ceil(2^20 / 25) and a shift, exact over that range.
+template <int32_t S>
+constexpr uint32_t DivideByArea(uint32_t x) {
+  return x / uint32_t(S * S);
+}
+
+#if defined(__SSE2__)
+template <int32_t S>
+inline __m128i DivideByArea(__m128i x) {
+  if constexpr (S * S == 4) return _mm_srli_epi16(x, 2);
+  if constexpr (S * S == 64) return _mm_srli_epi16(x, 6);
+  static_assert(S * S == 4 || S * S == 64 || S * S == 25);
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(41944))), 4);
+}
+#endif
+
 template <int32_t G, int32_t S, int32_t V>
-void SumRows(const uint32_t* const* rows, int32_t from, int32_t to, uint32_t* rb, uint32_t* g) {
+void SumRows(const uint32_t* const* rows, int32_t from, int32_t to, TLane* sums) {
   constexpr TTap vertical = kTaps<G, S>[V];
-  for (int32_t sx = from; sx < to; ++sx) {
-    uint32_t sumRb = 0, sumG = 0;
+  int32_t sx = from;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; sx + 2 <= to; sx += 2) {
+    __m128i sum = zero;
     for (int32_t t = 0; t < vertical.count; ++t) {
-      const uint32_t p = rows[t][sx];
-      sumRb += vertical.weight[size_t(t)] * (p & 0x00FF00FFu);
-      sumG += vertical.weight[size_t(t)] * ((p >> 8) & 0xFFu);
+      const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[t] + sx));
+      sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_unpacklo_epi8(two, zero),
+                                               _mm_set1_epi16(int16_t(vertical.weight[size_t(t)]))));
     }
-    rb[sx - from] = sumRb;
-    g[sx - from] = sumG;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + (sx - from) * kLanes), sum);
+  }
+#endif
+  for (; sx < to; ++sx) {
+    for (int32_t c = 0; c < kLanes; ++c) {
+      uint32_t sum = 0;
+      for (int32_t t = 0; t < vertical.count; ++t)
+        sum += vertical.weight[size_t(t)] * ((rows[t][sx] >> (8 * c)) & 0xFF);
+      sums[(sx - from) * kLanes + c] = TLane(sum);
+    }
   }
 }
 
 // One window pixel of column phase H from the column sums starting at its
-// group's first screen column; no lane can exceed 255 * S * S = 16320.
+// group's first screen column; the fourth byte is 0.
 template <int32_t G, int32_t S, int32_t H>
-inline uint32_t WindowPixel(const uint32_t* rb, const uint32_t* g) {
+inline uint32_t WindowPixel(const TLane* sums) {
   constexpr TTap horizontal = kTaps<G, S>[H];
-  constexpr uint32_t kArea = S * S;
-  uint32_t sumRb = 0, sumG = 0;
+#if defined(__SSE2__)
+  __m128i sum = _mm_setzero_si128();
   for (int32_t u = 0; u < horizontal.count; ++u) {
-    sumRb += horizontal.weight[size_t(u)] * rb[horizontal.first + u];
-    sumG += horizontal.weight[size_t(u)] * g[horizontal.first + u];
+    const __m128i column =
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums + (horizontal.first + u) * kLanes));
+    sum = _mm_add_epi16(sum, _mm_mullo_epi16(column, _mm_set1_epi16(int16_t(horizontal.weight[size_t(u)]))));
   }
-  return ((sumRb & 0xFFFFu) / kArea) | ((sumG / kArea) << 8) | (((sumRb >> 16) / kArea) << 16);
+  const __m128i mean = DivideByArea<S>(sum);
+  return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mean, mean))) & 0x00FFFFFFu;
+#else
+  uint32_t pixel = 0;
+  for (int32_t c = 0; c < 3; ++c) {
+    uint32_t sum = 0;
+    for (int32_t u = 0; u < horizontal.count; ++u) {
+      sum += horizontal.weight[size_t(u)] * sums[(horizontal.first + u) * kLanes + c];
+    }
+    pixel |= DivideByArea<S>(sum) << (8 * c);
+  }
+  return pixel;
+#endif
 }
 
-// Window row wy of row phase V, groups [from, to); sums holds room for two
-// rows of column sums.
+// Window row wy of row phase V, groups [from, to); sums holds room for the
+// column sums of the row.
 template <int32_t G, int32_t S, int32_t V>
 void ScaleRow(const uint32_t* screen, int32_t screenWidth, uint32_t* dst, int32_t wy, int32_t from,
-              int32_t to, uint32_t* sums) {
+              int32_t to, TLane* sums) {
   constexpr TTap vertical = kTaps<G, S>[V];
   const uint32_t* rows[3] = {};
   for (int32_t t = 0; t < vertical.count; ++t) {
     rows[t] = screen + size_t(wy / G * S + vertical.first + t) * size_t(screenWidth);
   }
-  const int32_t columns = (to - from) * S;
-  uint32_t* rb = sums;
-  uint32_t* g = sums + columns;
-  SumRows<G, S, V>(rows, from * S, to * S, rb, g);
+  SumRows<G, S, V>(rows, from * S, to * S, sums);
   for (int32_t group = 0; group < to - from; ++group) {
     [&]<size_t... H>(std::index_sequence<H...>) {
-      ((dst[(from + group) * G + int32_t(H)] = WindowPixel<G, S, int32_t(H)>(rb + group * S, g + group * S)),
+      ((dst[(from + group) * G + int32_t(H)] = WindowPixel<G, S, int32_t(H)>(sums + group * S * kLanes)),
        ...);
     }
     (std::make_index_sequence<size_t(G)>());
@@ -99,13 +144,13 @@ void ScaleRow(const uint32_t* screen, int32_t screenWidth, uint32_t* dst, int32_
 // Scales whole groups [left, right) x [top, bottom) of the window.
 template <int32_t G, int32_t S>
 void ScaleGroups(const uint32_t* screen, int32_t screenWidth, uint32_t* window, int32_t windowWidth,
-                 int32_t left, int32_t top, int32_t right, int32_t bottom, std::vector<uint32_t>& sums) {
-  using TRowFunction = void (*)(const uint32_t*, int32_t, uint32_t*, int32_t, int32_t, int32_t, uint32_t*);
+                 int32_t left, int32_t top, int32_t right, int32_t bottom, std::vector<uint16_t>& sums) {
+  using TRowFunction = void (*)(const uint32_t*, int32_t, uint32_t*, int32_t, int32_t, int32_t, TLane*);
   static constexpr auto kRows = []<size_t... V>(std::index_sequence<V...>) {
     return std::array<TRowFunction, G>{&ScaleRow<G, S, int32_t(V)>...};
   }
   (std::make_index_sequence<size_t(G)>());
-  sums.resize(size_t(right - left) / G * S * 2);
+  sums.resize(size_t(right - left) / G * S * kLanes);
   for (int32_t wy = top; wy < bottom; ++wy) {
     kRows[size_t(wy % G)](screen, screenWidth, window + size_t(wy) * size_t(windowWidth), wy, left / G,
                           right / G, sums.data());

@@ -36,5 +36,5 @@ private:
   std::vector<uint32_t> buffer;
   int32_t groupWindow = 0;  // window pixels per group; 0: unsupported ratio
   int32_t groupScreen = 0;  // screen pixels per group
-  std::vector<uint32_t> sums;
+  std::vector<uint16_t> sums;
 };
