@@ -58,13 +58,21 @@ constexpr uint32_t DivideByArea(uint32_t x) {
   return x / uint32_t(S * S);
 }
 
+constexpr uint32_t kOneTwentyFifth = 41944;  // ceil(2^20 / 25)
+static_assert([] {
+  for (uint32_t x = 0; x <= 255 * 64; ++x) {
+    if (((x * kOneTwentyFifth) >> 20) != x / 25) return false;
+  }
+  return true;
+}());
+
 #if defined(__SSE2__)
 template <int32_t S>
 inline __m128i DivideByArea(__m128i x) {
   if constexpr (S * S == 4) return _mm_srli_epi16(x, 2);
   if constexpr (S * S == 64) return _mm_srli_epi16(x, 6);
   static_assert(S * S == 4 || S * S == 64 || S * S == 25);
-  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(41944))), 4);
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(int16_t(kOneTwentyFifth))), 4);
 }
 #endif
 
