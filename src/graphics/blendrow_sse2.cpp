@@ -154,6 +154,29 @@ void RowLoop(uint32_t* dst, const uint32_t* src, int32_t n, Kernel&& kernel, Opa
 
 }  // namespace
 
+namespace {
+
+// A plain copy of whole pixels: destination-aligned 64-byte steps beat the
+// library's large-block copy on the screen-sized rows drawn here.
+void CopyPixels(uint32_t* dst, const uint32_t* src, int32_t n) {
+  if (dst < src + n && src < dst + n) {
+    std::memmove(dst, src, size_t(n) * 4);
+    return;
+  }
+  int32_t i = 0;
+  for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = Load(src + i), b = Load(src + i + 4), c = Load(src + i + 8), d = Load(src + i + 12);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), a);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+  }
+  for (; i < n; ++i) dst[i] = src[i];
+}
+
+}  // namespace
+
 void BlendRowSse2(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& c) {
   const __m128i k16 = _mm_set1_epi16(int16_t(c.k));
   const __m128i inverseK16 = _mm_set1_epi16(int16_t(255 - c.k));
@@ -176,7 +199,7 @@ void BlendRowSse2(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCas
           return _mm_or_si128(_mm_and_si128(colour, ColourMask()), _mm_and_si128(d, AlphaMask()));
         });
   } else if (c.full) {
-    std::memmove(dst, src, size_t(n) * 4);
+    CopyPixels(dst, src, n);
   } else {
     RowLoop<false, false>(dst, src, n,
                           [&](__m128i s, __m128i d) { return OpaquePartial(s, d, k16, inverseK16); });
