@@ -31,6 +31,7 @@ const std::array<TInterpreter::THandler, 159>& TInterpreter::Handlers() {
     t[op::kRecordOff] = &TInterpreter::OpRecordOff;
     t[op::kMarking] = &TInterpreter::OpMarking;
     t[op::kCurrentMessage] = &TInterpreter::OpCurrentMessage;
+    t[op::kTitleReset] = &TInterpreter::OpTitleReset;
     return t;
   }();
   return table;

@@ -78,6 +78,10 @@ void TInterpreter::OpCurrentMessage(const TInstruction& in, TStepContext&) {
   system.SetCurrentMessage(in.Int(0));
 }
 
+void TInterpreter::OpTitleReset(const TInstruction&, TStepContext& context) {
+  ResetToTitle(context.settings);
+}
+
 void TInterpreter::OpNothing(const TInstruction&, TStepContext&) {}
 
 }  // namespace script

@@ -94,6 +94,7 @@ private:
   void OpRecordOff(const TInstruction& in, TStepContext& context);
   void OpMarking(const TInstruction& in, TStepContext& context);
   void OpCurrentMessage(const TInstruction& in, TStepContext& context);
+  void OpTitleReset(const TInstruction& in, TStepContext& context);
   void OpNothing(const TInstruction& in, TStepContext& context);
 
   // Empty handlers: each stands where a later subsystem (renderer, sound,

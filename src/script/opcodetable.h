@@ -4,8 +4,8 @@
 //
 // A layout is a string of operand kinds, one letter per word:
 //   i int, f float, s seconds, t text, n name, j target, v variable,
-//   p pair (low half unsigned), q pair of two signed halves, m message number (an int the assembler can number itself),
-//   a assignment operator code, c comparison operator code (both ints).
+//   p pair (low half unsigned), q pair of two signed halves, m message number (an int the assembler can
+//   number itself), a assignment operator code, c comparison operator code (both ints).
 // "*[...]" is an int count followed by that many records of the bracketed
 // kinds; "~" (an inert opcode) takes any number of int words.
 #include <cstdint>
@@ -48,6 +48,7 @@ constexpr uint16_t kReturnIfVar = 35;
 constexpr uint16_t kNoInterrupt = 37;
 constexpr uint16_t kCurrentMessage = 47;
 constexpr uint16_t kSetVar = 48;
+constexpr uint16_t kTitleReset = 67;
 constexpr uint16_t kRecordOff = 53;
 constexpr uint16_t kLinkMessage = 132;
 constexpr uint16_t kLinkNamedMessage = 133;
