@@ -16,6 +16,8 @@ class TReadList;
 
 namespace script {
 
+constexpr int64_t kDefaultInstructionLimit = 50'000'000;
+
 class TInterpreter {
 public:
   TInterpreter(TScriptSystem& system, TVariables& variables, TScriptDiagnostics& diagnostics);
@@ -38,9 +40,10 @@ public:
 
   TInterpreterState& State() { return state; }
   const TInterpreterState& State() const { return state; }
-  // In automation a module that never waits must not hang the run: after
-  // this many instructions in one step the step ends with a diagnostic
-  // (0: no limit).
+  // A module that loops without ever waiting must not freeze the program:
+  // after this many instructions in one step (about a second of work, far
+  // beyond any real script) the step ends with a diagnostic, and the window
+  // stays usable. Automation may lower it; 0 removes it.
   void SetInstructionLimit(int64_t limit) { instructionLimit = limit; }
   // True once no module is left to run (a failed cross-module JUMP at the
   // bottom of the stack); the picture stays and the scripts stand still.
@@ -124,7 +127,7 @@ private:
   TScriptDiagnostics& diagnostics;
   TInterpreterState state;
   TReadList* history = nullptr;
-  int64_t instructionLimit = 0;
+  int64_t instructionLimit = kDefaultInstructionLimit;
   int64_t executedThisStep = 0;
   bool reportedStall = false;
 };

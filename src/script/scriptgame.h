@@ -72,7 +72,7 @@ bool StepScripts(TInputState& input, VOveruv* renderer, TSoundSystem* sound, TSe
 void EndRun(VOveruv* renderer, TSoundSystem* sound, TSettings& settings);
 std::string DumpScriptState();
 void SetScriptDiagnosticSink(TDiagnosticSink sink);
-// Automation mode: end a step after this many instructions (0: no limit).
+// Ends a step after this many instructions without a wait (0: no limit).
 void SetScriptInstructionLimit(int64_t limit);
 
 }  // namespace script
