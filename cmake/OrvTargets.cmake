@@ -16,9 +16,10 @@ function(orv_library name)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
-# orv_test(NAME SOURCES ... DEPS ... [LABELS ...])
+# orv_test(NAME SOURCES ... DEPS ... [LABELS ...] [SERIAL])
+# SERIAL runs the tests one at a time (windows sharing one X server).
 function(orv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${ORV_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
@@ -28,7 +29,12 @@ function(orv_test name)
     ORV_BINARY_DIR="${CMAKE_BINARY_DIR}"
     ORV_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" RUN_SERIAL ${serial} TIMEOUT 300)
 endfunction()
 
 # orv_bench(NAME SOURCES ... DEPS ...)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/pngfile.h"
+#include "script/scriptgame.h"
 #include "shell/frameloop.h"
 #include "shell/settings.h"
 
@@ -188,8 +189,8 @@ bool TAutomation::AfterFrame(const platform::TPicture& picture, const TFrameLoop
   for (auto it = dumpFirst; it != dumpLast; ++it) {
     std::ofstream out(it->second, std::ios::trunc);
     out << "[frame]\nframe=" << frame << "\nsteps=" << loop.lastStepCount << "\nlag=" << loop.lag
-        << "\nactive=" << loop.active << "\n[scripts]\nnot running: the interpreter is not built yet\n"
-        << "[settings]\n"
+        << "\nactive=" << loop.active << "\n[scripts]\n"
+        << script::DumpScriptState() << "[settings]\n"
         << settings.Describe();
     if (!out.flush()) throw std::runtime_error(it->second.string() + ": cannot write the state dump");
   }

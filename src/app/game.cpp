@@ -1,11 +1,16 @@
 #include "app/game.h"
 
-TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord)
-    : platform(platformLayer), state(shellState), settings(settingsRecord) {
+#include "script/scriptgame.h"
+
+TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord,
+             TInputState& inputRecord)
+    : platform(platformLayer), state(shellState), settings(settingsRecord), input(inputRecord) {
   SetWindowSize(state.clientWidth, state.clientHeight);
 }
 
-bool TGame::Step(bool&, bool&) { return false; }
+bool TGame::Step(bool& menusChanged, bool& noPacing) {
+  return script::StepScripts(input, nullptr, nullptr, settings, menusChanged, noPacing);
+}
 
 std::span<const platform::TRect> TGame::Compose() {
   dirty.clear();

@@ -11,7 +11,7 @@
 
 class TGame : public TFrameClient {
 public:
-  TGame(platform::TPlatform& platform, TShellState& state, TSettings& settings);
+  TGame(platform::TPlatform& platform, TShellState& state, TSettings& settings, TInputState& input);
 
   bool Step(bool& menusChanged, bool& noPacing) override;
   std::span<const platform::TRect> Compose() override;
@@ -32,6 +32,7 @@ private:
   platform::TPlatform& platform;
   TShellState& state;
   TSettings& settings;
+  TInputState& input;
   std::vector<uint32_t> windowPicture;
   std::vector<platform::TRect> dirty;
   bool wholePictureChanged = true;

@@ -1,16 +1,27 @@
 #include "app/program.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app/automation.h"
 #include "app/game.h"
+#include "files/files.h"
+#include "resources/dialogs.h"
+#include "script/gamemodulesource.h"
+#include "script/scriptgame.h"
 #include "shell/commandline.h"
+#include "shell/cursors.h"
 #include "shell/displaymodes.h"
 #include "shell/frameloop.h"
+#include "shell/modaldialog.h"
 #include "shell/settings.h"
 #include "shell/windowproc.h"
 
 namespace {
+
+constexpr const char* kScriptPack = "misc/script.pk";
+constexpr const char* kScriptFolder = "misc/script";
+constexpr const char* kScriptExtension = "ocb";
 
 constexpr int32_t kCommandFullScreen = 40004;
 constexpr int32_t kCommandFirstResolution = 43002;
@@ -47,6 +58,47 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& set
   }
 }
 
+// Each run starts the story at module "start" and ends when the window closes
+// or the player returns to the title, which starts the next run.
+void RunGame(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& settings,
+             const TCommandLine& commandLine, TAutomation* automation, platform::TPlatform& platform) {
+  do {
+    state.restartRequested = false;
+    if (!script::BeginRun(nullptr, nullptr, settings, commandLine.trace)) {
+      script::EndRun(nullptr, nullptr, settings);
+      std::fprintf(stderr, "orv: the story cannot start: no module \"start\" in the game's scripts\n");
+      continue;
+    }
+    loop.BeginRun();
+    RunFrames(loop, state, game, settings, automation, platform);
+    script::EndRun(nullptr, nullptr, settings);
+  } while (state.restartRequested);
+}
+
+// The file layer with its folders, its dialogs and the busy cursor.
+void InitialiseFiles(platform::TPlatform& platform, const TProgramOptions& options, TCursors& cursors) {
+  files::TFileRoots roots;
+  roots.programFolder = ProgramFolder(platform.System(), options);
+  roots.userDataFolder = UserDataFolder(platform.System());
+  roots.directoryConfig = platform.System().ConfigHome() / kVendorFolder / kDirectoryConfigName;
+  files::TFileHooks hooks;
+  hooks.fileError = [&platform](const std::string& text) {
+    return ModalDialog(platform.Dialogs(), kDialogFileError, text) == 1;
+  };
+  hooks.insertMedium = [&platform](const std::string& text) {
+    return ModalDialog(platform.Dialogs(), kDialogInsertMedium, text) == 1;
+  };
+  hooks.busyCursor = [&cursors](bool busy) {
+    cursors.SetCursorKind(busy ? TCursorKind::Busy : TCursorKind::Normal);
+  };
+  hooks.postQuit = [&platform] {
+    platform::TEvent quit;
+    quit.kind = platform::TEvent::TKind::Quit;
+    platform.Events().Post(quit);
+  };
+  files::Initialise(roots, hooks);
+}
+
 }  // namespace
 
 std::filesystem::path UserDataFolder(platform::TSystem& system) {
@@ -64,10 +116,18 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   // Destroyed last of the engine objects, which writes the settings file.
   TSettings settings(UserDataFolder(platform.System()) / kSettingsFileName);
+  TShellState state;
+  TCursors cursors(platform.Display(), platform.Clock(), state, settings);
+  InitialiseFiles(platform, options, cursors);
+  if (options.automation) {
+    script::SetScriptDiagnosticSink([](script::TDiagnosticLevel, const std::string& text) {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    });
+  }
+
   const TCommandLine commandLine = ParseCommandLine(options.commandLine);
   commandLine.ApplyTo(settings);
 
-  TShellState state;
   TGame* gameRef = nullptr;
   TDisplayModes modes(platform.Display(), platform.Dialogs(), state, settings, [&](platform::TSize size) {
     if (gameRef) gameRef->SetWindowSize(size.width, size.height);
@@ -80,7 +140,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   platform.Display().SetMenu({});
 
   TInputState input;
-  TGame game(platform, state, settings);
+  TGame game(platform, state, settings, input);
   gameRef = &game;
   game.settingsChanged = [&](const TSettings& before) {
     if (settings.FullScreenMode != before.FullScreenMode) {
@@ -104,12 +164,13 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
 
-  do {
-    state.restartRequested = false;
-    loop.BeginRun();
-    RunFrames(loop, state, game, settings, options.automation, platform);
-  } while (state.restartRequested);
+  script::ScriptGame().source.Set(
+      std::make_unique<script::TGameModuleSource>(kScriptPack, kScriptFolder, kScriptExtension));
+  if (script::BootScripts(nullptr, nullptr, settings, commandLine.cdMusic, commandLine.cdListLocal)) {
+    RunGame(loop, state, game, settings, commandLine, options.automation, platform);
+  }
 
+  files::Release();
   modes.LeaveFullScreen();
   platform.Display().Close();
   return 0;

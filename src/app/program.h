@@ -23,6 +23,8 @@ struct TProgramOptions {
 };
 
 constexpr const char* kDemoFolder = "demo";
+// The directory aliases, in the user's configuration folder under kVendorFolder.
+constexpr const char* kDirectoryConfigName = "pelonari.conf";
 
 // The user data folder: settings, save files and captures.
 std::filesystem::path UserDataFolder(platform::TSystem& system);

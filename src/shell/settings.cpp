@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <variant>
+
+#include "files/files.h"
 
 namespace {
 
@@ -174,10 +174,9 @@ TSettings::~TSettings() { Save(); }
 
 void TSettings::ReadFileTable() {
   fileTable.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
-  const qelib::TString text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fileTable = ParseSettingsText(text);
+  if (!std::filesystem::exists(file)) return;
+  const std::optional<files::TBytes> bytes = files::ReadRealFileAll(file);
+  if (bytes) fileTable = ParseSettingsText(qelib::TString(bytes->begin(), bytes->end()));
 }
 
 const qelib::TString* TSettings::Lookup(const qelib::TString& key) const {
@@ -247,22 +246,9 @@ void TSettings::Save() {
     if (row.size() > 1) text += "=" + row[1];
     text += "\r\n";
   }
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return;  // a file that cannot be created is skipped silently
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temporary, error);
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, file, error);
-  if (error) std::filesystem::remove(temporary, error);
+  // A file that cannot be written is skipped silently; the write goes through
+  // a temporary file, so the previous settings survive a failed one.
+  files::WriteRealFileAll(file, text.data(), text.size());
 }
 
 void TSettings::CopyFrom(const TSettings& other) {

@@ -11,8 +11,24 @@
 
 namespace {
 
+// A game whose story counts in GLO[1] while it waits between increments.
+constexpr const char* kCountingStory =
+    ".unique 1\n"
+    "loop: set GLO[1], +=, 1\n"
+    "      wait 0.1\n"
+    "      jump @loop\n";
+
 class ProgramTest : public ::testing::Test {
 protected:
+  void SetUp() override {
+    const auto source = dir.path / "start.txt";
+    testsupport::WriteText(source, kCountingStory);
+    std::filesystem::create_directories(game / "misc" / "script");
+    const std::string command = "'" ORVSCRIPT_PROGRAM "' asm '" + source.string() + "' -o '" +
+                                (game / "misc" / "script" / "start.ocb").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
   // Runs orv with the test's own data and lock folders; returns its exit code.
   int Run(const std::string& arguments) {
     const std::string command = "XDG_DATA_HOME='" + (dir.path / "data").string() + "' XDG_RUNTIME_DIR='" +
@@ -26,14 +42,19 @@ protected:
   }
 
   testsupport::TTempDir dir;
+  std::filesystem::path game = dir.path / "game";
 };
 
 TEST_F(ProgramTest, HeadlessRunDumpsStateAndWritesSettingsAtExit) {
   const auto dump = dir.path / "state.txt";
   const auto shot = dir.path / "shot.png";
-  ASSERT_EQ(Run("--headless --frames 3 -f --dump 2:" + dump.string() + " --shot 1:" + shot.string()), 0);
+  ASSERT_EQ(Run("--headless --frames 3 -f --dump 2:" + dump.string() + " --shot 1:" + shot.string() + " " +
+                game.string()),
+            0);
   const std::string text = testsupport::ReadText(dump);
   EXPECT_NE(text.find("frame=2\n"), std::string::npos);
+  EXPECT_NE(text.find("[0] start position"), std::string::npos) << text;
+  EXPECT_NE(text.find("GLO[1]=2"), std::string::npos) << text;
   EXPECT_NE(text.find("FontName=MS Gothic\n"), std::string::npos);
   EXPECT_EQ(testsupport::ReadText(shot).substr(1, 3), "PNG");
   // "-f" is saved like any other change of the settings.
@@ -45,8 +66,28 @@ TEST_F(ProgramTest, InputScriptDrivesTheWindowProcedure) {
   const auto dump = dir.path / "state.txt";
   testsupport::WriteText(input, "# hold ctrl to skip\n0 command 0\n1 keydown ctrl\n");
   testsupport::WriteText(SettingsFile(), "CtrlSkip=1\r\n");
-  ASSERT_EQ(Run("--headless --frames 3 --input " + input.string() + " --dump 2:" + dump.string()), 0);
+  ASSERT_EQ(Run("--headless --frames 3 --input " + input.string() + " --dump 2:" + dump.string() + " " +
+                game.string()),
+            0);
   EXPECT_NE(testsupport::ReadText(dump).find("Skip=0x00000001\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  testsupport::WriteText(input, "1 stall 200\n");
+  ASSERT_EQ(Run("--headless --frames 4 --input " + input.string() + " --dump 2:" + dump.string() + " " +
+                game.string()),
+            0);
+  // The second frame took 200 ms: the third runs 1 + 5 steps (lag 166 ms).
+  const std::string text = testsupport::ReadText(dump);
+  EXPECT_NE(text.find("steps=6\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("GLO[1]="), std::string::npos) << text;
+}
+
+TEST_F(ProgramTest, AGameWithoutAStoryEndsWithAMessage) {
+  EXPECT_EQ(Run("--headless --frames 3 " + (dir.path / "empty").string()), 0);
+  EXPECT_NE(testsupport::ReadText(dir.path / "stderr.txt").find("no module"), std::string::npos);
 }
 
 TEST_F(ProgramTest, ABadInputScriptIsReportedWithItsLine) {

@@ -63,7 +63,7 @@ TEST_F(SettingsFileTest, SaveKeepsUnknownLinesDropsCommentsAndUpdatesFirstDuplic
 TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFileIntact) {
   WriteText(file, "FontSpeed=1\r\n");
   // The temporary file cannot be created where a folder of its name stands.
-  std::filesystem::create_directory(dir.path / "menu.inf.tmp");
+  std::filesystem::create_directory(dir.path / ".menu.inf.tmp");
   {
     TSettings settings(file);
     settings.FontSpeed = 3;

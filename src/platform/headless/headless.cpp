@@ -54,8 +54,13 @@ void THeadlessDisplay::Present(const TPicture& picture, std::span<const TRect> r
 }
 
 int32_t THeadlessDialogs::Run(const TDialog& dialog) {
+  const bool repeated = !shown.empty() && shown.back() == dialog.id;
   shown.push_back(dialog.id);
-  if (answers.empty()) return dialog.defaultButton;
+  if (answers.empty()) {
+    repeats = repeated ? repeats + 1 : 0;
+    return repeats >= kUnansweredRepeatLimit ? dialog.buttons.back().id : dialog.defaultButton;
+  }
+  repeats = 0;
   const int32_t answer = answers.front();
   answers.pop_front();
   return answer;

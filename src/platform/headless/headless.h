@@ -68,8 +68,10 @@ public:
 
 class THeadlessDialogs : public TDialogs {
 public:
-  // Answers the next dialog with the given button id; without a queued answer
-  // a dialog is answered with its default button.
+  // Answers the next dialog with the given button id. Without a queued answer
+  // a dialog gets its default button, except that a dialog that keeps coming
+  // back unanswered (a retry loop) gets its last button the fourth time, so
+  // an automated run never hangs on a missing file.
   void Answer(int32_t buttonId) { answers.push_back(buttonId); }
   int32_t Run(const TDialog& dialog) override;
 
@@ -77,7 +79,10 @@ public:
 
 private:
   std::deque<int32_t> answers;
+  int32_t repeats = 0;
 };
+
+constexpr int32_t kUnansweredRepeatLimit = 3;
 
 // Folders live under one root the test chooses; the lock is the real one.
 class THeadlessSystem : public TPosixSystem {

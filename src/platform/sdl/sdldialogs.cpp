@@ -9,16 +9,26 @@ namespace {
 
 constexpr uint32_t kDialogWaitMs = 50;
 
-bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
-
 // Esc answers like the last button when it declines (no, cancel, quit), and
 // like the only button otherwise.
 int32_t CancelButton(const TDialog& dialog) { return dialog.buttons.back().id; }
 
+std::string PopupTitle(const TDialog& dialog) {
+  return dialog.caption + "###dialog" + std::to_string(dialog.id);
+}
+
+// Closes the popup of an answered dialog, so the next dialog starts afresh.
+void ClosePopup(const TDialog& dialog) {
+  if (ImGui::BeginPopupModal(PopupTitle(dialog).c_str())) {
+    ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+  }
+}
+
 // Draws the dialog as a modal popup centred on the client area; returns the
 // id of the pressed button, or 0 while none is.
 int32_t DrawDialog(const TDialog& dialog, const TSdlContext& ctx) {
-  const std::string title = dialog.caption + "###dialog" + std::to_string(dialog.id);
+  const std::string title = PopupTitle(dialog);
   if (!ImGui::IsPopupOpen(title.c_str())) ImGui::OpenPopup(title.c_str());
   const ImVec2 centre(ctx.client.width * 0.5f, ctx.menuBarHeight + ctx.client.height * 0.5f);
   ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -33,10 +43,6 @@ int32_t DrawDialog(const TDialog& dialog, const TSdlContext& ctx) {
       if (ImGui::Button(button.label.c_str())) pressed = button.id;
       if (button.id == dialog.defaultButton) ImGui::SetItemDefaultFocus();
     }
-    if (KeyPressed(ImGuiKey_Enter) || KeyPressed(ImGuiKey_KeyPadEnter)) {
-      pressed = dialog.defaultButton;
-    }
-    if (KeyPressed(ImGuiKey_Escape)) pressed = CancelButton(dialog);
     if (pressed) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
   }
@@ -61,14 +67,21 @@ int32_t TSdlDialogs::Run(const TDialog& dialog) {
           ctx.posted.push_back(quit);
           return 0;
         }
+        // Enter and Esc answer at once, whatever the UI's focus state.
+        if (event.type == SDL_KEYDOWN) {
+          const SDL_Keycode key = event.key.keysym.sym;
+          if (key == SDLK_RETURN || key == SDLK_KP_ENTER) pressed = dialog.defaultButton;
+          if (key == SDLK_ESCAPE) pressed = CancelButton(dialog);
+        }
         ImGui_ImplSDL2_ProcessEvent(&event);
-      } while (SDL_PollEvent(&event));
+      } while (pressed == 0 && SDL_PollEvent(&event));
+      if (pressed != 0) break;
     }
     ctx.Redraw([&] { pressed = DrawDialog(dialog, ctx); });
   }
-  // Repaint once without the dialog so it does not linger on screen.
+  // Repaint without the dialog so it does not linger on screen.
   ctx.uiFramesPending = 2;
-  ctx.Redraw();
+  ctx.Redraw([&] { ClosePopup(dialog); });
   return pressed;
 }
 
