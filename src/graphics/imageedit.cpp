@@ -23,6 +23,7 @@ void ExpandImage(TImage& image, const TBlendTables& tables) {
   }
   image.pixels = std::move(pixels);
   image.data = {};
+  image.codeTable = {};
   image.rowCache = {};
   image.nextCacheEntry = 0;
   image.form = kFormDirect;

@@ -15,55 +15,119 @@ constexpr uint32_t kSymbolBase = 0xFFFF;
 constexpr uint32_t kFirstTerminator = 256;
 constexpr int32_t kMinimumRun = 3;
 
-// Reads bits most significant first from [at, end); running out is sticky.
+constexpr int kLookupBits = 8;
+constexpr uint32_t kEntryValueMask = 0xFFFF;
+constexpr int kEntryLengthShift = 16;
+constexpr uint32_t kEntryLeaf = 1u << 20;
+constexpr uint32_t kEntryBroken = 1u << 21;
+
+// Reads bits most significant first from [at, end) through a 64-bit window;
+// asking for more bits than are left makes the reader fail for good.
 class TBitReader {
 public:
-  TBitReader(const uint8_t* data, size_t at, size_t end) : data(data), byte(at), end(end) {}
+  TBitReader(const uint8_t* data, size_t at, size_t end)
+      : data(data), byte(at), end(end), bitsLeft(uint64_t(end - at) * 8) {}
   bool Failed() const { return failed; }
-  uint32_t Bit() {
-    if (byte >= end) {
+  uint32_t Peek8() {
+    if (count < kLookupBits) Refill();
+    return uint32_t(window >> (64 - kLookupBits));
+  }
+  void Skip(int n) {
+    if (failed || uint64_t(n) > bitsLeft) {
       failed = true;
-      return 0;
+      bitsLeft = 0;
+    } else {
+      bitsLeft -= uint64_t(n);
     }
-    const uint32_t b = (data[byte] >> (7 - bit)) & 1;
-    if (++bit == 8) {
-      bit = 0;
-      ++byte;
-    }
-    return b;
+    window <<= n;
+    count -= n;
   }
-  uint32_t Bits(int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = (value << 1) | Bit();
-    return value;
+  // Up to 16 bits, most significant first.
+  uint32_t Bits(int n) {
+    if (count < n) Refill();
+    const uint32_t value = uint32_t(window >> (64 - n));
+    Skip(n);
+    return failed ? 0 : value;
   }
+  uint32_t Bit() { return Bits(1); }
 
 private:
+  // Tops the window up to at least 56 bits, with zeros past the end.
+  void Refill() {
+    while (count <= 56) {
+      const uint64_t next = byte < end ? data[byte] : 0;
+      ++byte;
+      window |= next << (56 - count);
+      count += 8;
+    }
+  }
+
   const uint8_t* data;
   size_t byte;
   size_t end;
-  int bit = 0;
+  uint64_t bitsLeft;
+  uint64_t window = 0;
+  int count = 0;
   bool failed = false;
 };
 
+// Walks the code tree; the first eight bits of a code go through a lookup
+// table built from the tree, the rest (long codes) bit by bit.
 class TSymbolDecoder {
 public:
-  TSymbolDecoder(const uint8_t* tree, size_t nodes) : tree(tree), nodes(nodes) {}
+  TSymbolDecoder(const uint8_t* tree, size_t nodes, const std::vector<uint32_t>& table)
+      : tree(tree), nodes(nodes), table(table) {}
+
+  // For each 8-bit lookahead: the symbol and its length when a leaf is
+  // reached within those bits, the node to go on from after all eight, or
+  // broken when the walk leaves the tree.
+  static std::vector<uint32_t> BuildTable(const uint8_t* tree, size_t nodes) {
+    std::vector<uint32_t> table(size_t(1) << kLookupBits);
+    for (uint32_t bits = 0; bits < table.size(); ++bits) {
+      uint32_t node = ReadLe16(tree + 2 * (bits >> (kLookupBits - 1)));
+      int used = 1;
+      uint32_t entry = 0;
+      while (true) {
+        if (node >= kLeafThreshold) {
+          entry = (kSymbolBase - node) | kEntryLeaf;
+          break;
+        }
+        if (used == kLookupBits) {
+          entry = node;
+          break;
+        }
+        const size_t index = size_t(node) + ((bits >> (kLookupBits - 1 - used)) & 1);
+        ++used;
+        if (index >= nodes) {
+          entry = kEntryBroken;
+          break;
+        }
+        node = ReadLe16(tree + 2 * index);
+      }
+      table[bits] = entry | (uint32_t(used) << kEntryLengthShift);
+    }
+    return table;
+  }
+
   // The next symbol, or kSymbolBase + 1 when the stream or tree is corrupt.
   uint32_t Next(TBitReader& bits) const {
-    uint32_t node = Node(bits.Bit());
-    while (node < kLeafThreshold && !bits.Failed()) {
+    const uint32_t entry = table[bits.Peek8()];
+    bits.Skip(int(entry >> kEntryLengthShift) & 0xF);
+    if (bits.Failed() || (entry & kEntryBroken)) return kSymbolBase + 1;
+    if (entry & kEntryLeaf) return entry & kEntryValueMask;
+    uint32_t node = entry & kEntryValueMask;
+    while (node < kLeafThreshold) {
       const size_t index = size_t(node) + bits.Bit();
-      if (index >= nodes) return kSymbolBase + 1;
-      node = Node(index);
+      if (bits.Failed() || index >= nodes) return kSymbolBase + 1;
+      node = ReadLe16(tree + 2 * index);
     }
-    return bits.Failed() ? kSymbolBase + 1 : kSymbolBase - node;
+    return kSymbolBase - node;
   }
 
 private:
-  uint32_t Node(size_t index) const { return ReadLe16(tree + index * 2); }
   const uint8_t* tree;
   size_t nodes;
+  const std::vector<uint32_t>& table;
 };
 
 }  // namespace
@@ -77,7 +141,9 @@ bool DecodePaletteDeltaRow(const TImage& image, int32_t row, uint32_t* out) {
   const size_t start =
       treeStart + ReadLe32(&data[kPaletteBytes + static_cast<size_t>(row) * kRowOffsetBytes]);
   if (start >= data.size()) return false;
-  const TSymbolDecoder symbols(&data[treeStart], (data.size() - treeStart) / 2);
+  const size_t nodes = (data.size() - treeStart) / 2;
+  if (image.codeTable.empty()) image.codeTable = TSymbolDecoder::BuildTable(&data[treeStart], nodes);
+  const TSymbolDecoder symbols(&data[treeStart], nodes, image.codeTable);
   TBitReader bits(data.data(), start, data.size());
 
   uint8_t accumulator = 0;

@@ -46,6 +46,8 @@ public:
   // Form 4 only; mutable because drawing fills it.
   mutable std::vector<TRowCacheEntry> rowCache;
   mutable int32_t nextCacheEntry = 0;
+  // Form 4 only: the code tree's 8-bit lookup table, built on first use.
+  mutable std::vector<uint32_t> codeTable;
 
   bool HasPixels() const {
     return width > 0 && height > 0 && (form == kFormDirect ? !pixels.empty() : !data.empty());
