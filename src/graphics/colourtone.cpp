@@ -52,8 +52,8 @@ std::vector<uint16_t> SpeckleField(int32_t width, int32_t height, float strength
   for (uint16_t& cell : field) {
     u = u * kSpeckleMultiplier + kSpeckleIncrement;
     const uint32_t draw = u >> 16;
-    const float value = float(draw) / 65535.0f / strength * float(kSpeckleOne);
-    cell = draw < threshold ? uint16_t(std::min(value, 65535.0f)) : 0;
+    const double value = double(draw) / 65535.0 / double(strength) * double(kSpeckleOne);
+    cell = draw < threshold ? uint16_t(std::min(value, 65535.0)) : 0;
   }
   auto at = [&](int64_t x, int64_t y) -> uint32_t {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
