@@ -1,6 +1,7 @@
 #include "graphics/rowdecoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/codedlayout.h"
 #include "graphics/pixel.h"
@@ -47,7 +48,11 @@ void EmitRun(int32_t pos, int32_t len, int32_t from, int32_t end, uint32_t* out,
   for (int32_t p = first; p < last; ++p) out[p - from] = produce(p - pos);
 }
 
+constexpr uint32_t kOpaqueNibble = 15;
+
 uint32_t NibblePixel(const TBlendTables& t, const uint8_t* palette, uint32_t nibble, uint32_t index) {
+  // Full coverage keeps the palette colour as it is (T[255][c] = c).
+  if (nibble == kOpaqueNibble) return ReadLe32(palette + index * 4) & kColourMask;
   const uint32_t coverage = nibble == 0 ? 0 : nibble * 16 + 15;
   const uint8_t* c = palette + index * 4;
   return MakePixel(t.T(coverage, c[0]), t.T(coverage, c[1]), t.T(coverage, c[2]), 255 - coverage);
@@ -149,6 +154,8 @@ bool WalkPixelRunsInto(const TImage& image, int32_t row, int32_t end, Sink& sink
     };
     if (repeat) {
       sink.Fill(pos, len, pixelAt(at));
+    } else if (alpha) {
+      sink.Pixels(pos, len, data + at);
     } else {
       const size_t bpp = alpha ? 4 : 3;
       sink.Literal(pos, len, [&](int32_t i) { return pixelAt(at + bpp * size_t(i)); });
@@ -166,6 +173,12 @@ struct TSegmentSink {
   template <class Produce>
   void Literal(int32_t pos, int32_t len, Produce&& produce) {
     EmitRun(pos, len, from, end, out, produce);
+  }
+  // Stored renderer pixels, copied as they are.
+  void Pixels(int32_t pos, int32_t len, const uint8_t* pixels) {
+    const int32_t first = std::max(pos, from), last = std::min(pos + len, end);
+    if (first < last)
+      std::memcpy(out + (first - from), pixels + size_t(first - pos) * 4, size_t(last - first) * 4);
   }
 };
 
@@ -186,6 +199,9 @@ struct TCoverageSink {
   template <class Produce>
   void Literal(int32_t pos, int32_t len, Produce&& produce) {
     for (int32_t i = 0; i < len; ++i) Mark(pos + i, pos + i, PixelX(produce(i)));
+  }
+  void Pixels(int32_t pos, int32_t len, const uint8_t* pixels) {
+    Literal(pos, len, [pixels](int32_t i) { return ReadLe32(pixels + size_t(i) * 4); });
   }
 };
 
