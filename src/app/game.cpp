@@ -3,13 +3,17 @@
 #include "script/scriptgame.h"
 
 TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord,
-             TInputState& inputRecord)
-    : platform(platformLayer), state(shellState), settings(settingsRecord), input(inputRecord) {
+             TInputState& inputRecord, TSoundSystem* soundSystem)
+    : platform(platformLayer),
+      state(shellState),
+      settings(settingsRecord),
+      input(inputRecord),
+      sound(soundSystem) {
   SetWindowSize(state.clientWidth, state.clientHeight);
 }
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
-  return script::StepScripts(input, nullptr, nullptr, settings, menusChanged, noPacing);
+  return script::StepScripts(input, nullptr, sound, settings, menusChanged, noPacing);
 }
 
 std::span<const platform::TRect> TGame::Compose() {

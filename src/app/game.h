@@ -9,9 +9,12 @@
 #include "platform/platform.h"
 #include "shell/frameloop.h"
 
+class TSoundSystem;
+
 class TGame : public TFrameClient {
 public:
-  TGame(platform::TPlatform& platform, TShellState& state, TSettings& settings, TInputState& input);
+  TGame(platform::TPlatform& platform, TShellState& state, TSettings& settings, TInputState& input,
+        TSoundSystem* sound);
 
   bool Step(bool& menusChanged, bool& noPacing) override;
   std::span<const platform::TRect> Compose() override;
@@ -22,6 +25,7 @@ public:
   // Resizes the window-size picture; the whole picture is shown again.
   void SetWindowSize(int32_t width, int32_t height);
   platform::TPicture Picture() const;
+  TSoundSystem* Sound() const { return sound; }
   // A full-screen switch changed what the window shows.
   void InvalidateAll() { wholePictureChanged = true; }
 
@@ -33,6 +37,7 @@ private:
   TShellState& state;
   TSettings& settings;
   TInputState& input;
+  TSoundSystem* sound;
   std::vector<uint32_t> windowPicture;
   std::vector<platform::TRect> dirty;
   bool wholePictureChanged = true;

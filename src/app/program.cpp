@@ -6,6 +6,7 @@
 #include "app/automation.h"
 #include "app/game.h"
 #include "files/files.h"
+#include "platform/audio/audiodevice.h"
 #include "resources/dialogs.h"
 #include "script/gamemodulesource.h"
 #include "script/scriptgame.h"
@@ -16,12 +17,19 @@
 #include "shell/modaldialog.h"
 #include "shell/settings.h"
 #include "shell/windowproc.h"
+#include "sound/gamechannels.h"
+#include "sound/soundfiles.h"
+#include "sound/soundsystem.h"
 
 namespace {
 
 constexpr const char* kScriptPack = "misc/script.pk";
 constexpr const char* kScriptFolder = "misc/script";
 constexpr const char* kScriptExtension = "ocb";
+
+constexpr float kSoundTickSeconds = 0.05f;
+// SoundBuffer 0, 1, 2 give 1, 2, 4 buffer blocks.
+constexpr int32_t kSoundBufferShifts = 32;
 
 constexpr int32_t kCommandFullScreen = 40004;
 constexpr int32_t kCommandFirstResolution = 43002;
@@ -64,14 +72,14 @@ void RunGame(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& setti
              const TCommandLine& commandLine, TAutomation* automation, platform::TPlatform& platform) {
   do {
     state.restartRequested = false;
-    if (!script::BeginRun(nullptr, nullptr, settings, commandLine.trace)) {
-      script::EndRun(nullptr, nullptr, settings);
+    if (!script::BeginRun(nullptr, game.Sound(), settings, commandLine.trace)) {
+      script::EndRun(nullptr, game.Sound(), settings);
       std::fprintf(stderr, "orv: the story cannot start: no module \"start\" in the game's scripts\n");
       continue;
     }
     loop.BeginRun();
     RunFrames(loop, state, game, settings, automation, platform);
-    script::EndRun(nullptr, nullptr, settings);
+    script::EndRun(nullptr, game.Sound(), settings);
   } while (state.restartRequested);
 }
 
@@ -139,8 +147,12 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   }
   platform.Display().SetMenu({});
 
+  const std::unique_ptr<platform::TAudioDevice> audio = platform.OpenAudio();
+  TSoundSystem sound(audio.get(), FileLayerSoundServices());
+  sound.Open(kStreamChannelCount, kBankCount, 1 << (settings.SoundBuffer % kSoundBufferShifts));
+
   TInputState input;
-  TGame game(platform, state, settings, input);
+  TGame game(platform, state, settings, input, &sound);
   gameRef = &game;
   game.settingsChanged = [&](const TSettings& before) {
     if (settings.FullScreenMode != before.FullScreenMode) {
@@ -150,6 +162,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
     game.InvalidateAll();
   };
   TWindowProc::THooks hooks;
+  hooks.timer = [&sound] { sound.Tick(kSoundTickSeconds); };
   hooks.menuCommand = [&](int32_t id) {
     DisplayCommand(modes, id);
     game.InvalidateAll();
@@ -166,9 +179,10 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   script::ScriptGame().source.Set(
       std::make_unique<script::TGameModuleSource>(kScriptPack, kScriptFolder, kScriptExtension));
-  if (script::BootScripts(nullptr, nullptr, settings, commandLine.cdMusic, commandLine.cdListLocal)) {
+  if (script::BootScripts(nullptr, &sound, settings, commandLine.cdMusic, commandLine.cdListLocal)) {
     RunGame(loop, state, game, settings, commandLine, options.automation, platform);
   }
+  sound.Close();
 
   files::Release();
   modes.LeaveFullScreen();

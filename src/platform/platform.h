@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class TAudioDevice;
+
 struct TSize {
   int32_t width = 0;
   int32_t height = 0;
@@ -126,6 +128,8 @@ public:
   virtual TDisplay& Display() = 0;
   virtual TDialogs& Dialogs() = 0;
   virtual TSystem& System() = 0;
+  // The sound output; null when there is none (the game then runs silent).
+  virtual std::unique_ptr<TAudioDevice> OpenAudio() = 0;
 };
 
 std::unique_ptr<TPlatform> CreateSdlPlatform();

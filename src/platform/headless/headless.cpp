@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/audiodevice.h"
+
 namespace platform {
 
 bool THeadlessEvents::Poll(TEvent& event) {
@@ -65,6 +67,8 @@ int32_t THeadlessDialogs::Run(const TDialog& dialog) {
   answers.pop_front();
   return answer;
 }
+
+std::unique_ptr<TAudioDevice> THeadlessPlatform::OpenAudio() { return CreateHeadlessAudioDevice(); }
 
 THeadlessPlatform::THeadlessPlatform(std::filesystem::path folderRoot)
     : system(folderRoot.empty() ? std::unique_ptr<TSystem>(std::make_unique<TPosixSystem>())

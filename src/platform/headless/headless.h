@@ -108,6 +108,7 @@ public:
   TDisplay& Display() override { return display; }
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return *system; }
+  std::unique_ptr<TAudioDevice> OpenAudio() override;
 
   THeadlessClock clock;
   THeadlessEvents events{clock};

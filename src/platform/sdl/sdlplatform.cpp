@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/audio/audiodevice.h"
 #include "platform/posix/system.h"
 #include "platform/sdl/sdldisplay.h"
 
@@ -126,6 +127,7 @@ public:
   TDisplay& Display() override { return display; }
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return system; }
+  std::unique_ptr<TAudioDevice> OpenAudio() override { return CreateSdlAudioDevice(); }
 
 private:
   TSdlContext ctx;
