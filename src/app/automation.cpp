@@ -110,16 +110,16 @@ bool ParseVerb(std::istringstream& in, const std::string& verb, std::vector<TAct
   return true;
 }
 
-void ParseFrameSpec(const std::string& spec, std::multimap<int32_t, std::filesystem::path>& into) {
-  const size_t colon = spec.find(':');
+void ParseFrameArgument(const std::string& argument, std::multimap<int32_t, std::filesystem::path>& into) {
+  const size_t colon = argument.find(':');
   try {
-    if (colon != std::string::npos && colon > 0 && colon + 1 < spec.size()) {
-      into.emplace(std::stoi(spec.substr(0, colon)), spec.substr(colon + 1));
+    if (colon != std::string::npos && colon > 0 && colon + 1 < argument.size()) {
+      into.emplace(std::stoi(argument.substr(0, colon)), argument.substr(colon + 1));
       return;
     }
   } catch (const std::exception&) {
   }
-  throw std::runtime_error("expected FRAME:FILE, got \"" + spec + "\"");
+  throw std::runtime_error("expected FRAME:FILE, got \"" + argument + "\"");
 }
 
 }  // namespace
@@ -153,9 +153,9 @@ void TAutomation::LoadInput(const std::filesystem::path& file) {
   }
 }
 
-void TAutomation::AddShot(const std::string& spec) { ParseFrameSpec(spec, shots); }
+void TAutomation::AddShot(const std::string& argument) { ParseFrameArgument(argument, shots); }
 
-void TAutomation::AddDump(const std::string& spec) { ParseFrameSpec(spec, dumps); }
+void TAutomation::AddDump(const std::string& argument) { ParseFrameArgument(argument, dumps); }
 
 void TAutomation::BeforeFrame(platform::THeadlessPlatform& platform) {
   if (queuedFrame == frame) return;

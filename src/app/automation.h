@@ -26,8 +26,8 @@ public:
   // Throws std::runtime_error naming the file and line on a malformed script.
   void LoadInput(const std::filesystem::path& file);
   // "N:FILE" arguments.
-  void AddShot(const std::string& spec);
-  void AddDump(const std::string& spec);
+  void AddShot(const std::string& argument);
+  void AddDump(const std::string& argument);
 
   // Queues the actions of a frame before it runs (once per frame).
   void BeforeFrame(platform::THeadlessPlatform& platform);

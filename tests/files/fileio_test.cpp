@@ -178,7 +178,7 @@ TEST_F(FileIo, ReplaceFileMovesTheSourceOverTheTarget) {
   EXPECT_TRUE(files::ReplaceFile("savedata/SAVEDATA.110", "savedata/SAVEDATA.109"));
   EXPECT_EQ(ReadText(roots.userDataFolder / "savedata/SAVEDATA.110"), "newer");
   EXPECT_FALSE(fs::exists(roots.userDataFolder / "savedata/SAVEDATA.109"));
-  // A missing source still deletes the target, as the description says.
+  // A missing source still clears the target: rotating quick saves shifts an empty slot too.
   EXPECT_FALSE(files::ReplaceFile("savedata/SAVEDATA.110", "savedata/SAVEDATA.109"));
   EXPECT_FALSE(fs::exists(roots.userDataFolder / "savedata/SAVEDATA.110"));
 }
