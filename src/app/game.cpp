@@ -1,6 +1,8 @@
 #include "app/game.h"
 
+#include "qelib/codepage.h"
 #include "script/scriptgame.h"
+#include "text/fontparameter.h"
 
 TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord,
              TInputState& inputRecord, TSoundSystem* soundSystem)
@@ -8,32 +10,71 @@ TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSetti
       state(shellState),
       settings(settingsRecord),
       input(inputRecord),
-      sound(soundSystem) {
+      sound(soundSystem),
+      glyphs(platform::CreateFreeTypeRasteriser()) {
+  InitRenderer();
   SetWindowSize(state.clientWidth, state.clientHeight);
 }
 
+// The fonts the player chose, when installed (else "MS Gothic" at normal
+// width), fill the seven font slots.
+void TGame::InitRenderer() {
+  std::vector<qelib::TString> families;
+  if (glyphs) {
+    for (const std::string& family : glyphs->JapaneseFamilies())
+      families.push_back(qelib::Utf8ToCp932(family));
+  }
+  CheckFontSetting(families, settings.FontName, settings.FontWidth);
+  const std::vector<TFontParameter> fonts =
+      MakeFontParameters(kRenderScale, settings.FontWidth, settings.FontName, settings.FontDecoration);
+  renderer.Init(kScreenWidth, kScreenHeight, kImageSlotCount, kCueCapacity, kFontSlotCount, fonts,
+                kRenderScale, glyphs.get());
+}
+
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
-  return script::StepScripts(input, nullptr, sound, settings, menusChanged, noPacing);
+  renderer.BeginCueList(true);
+  return script::StepScripts(input, &renderer, sound, settings, menusChanged, noPacing);
 }
 
 std::span<const platform::TRect> TGame::Compose() {
+  platform::TRect unionRect;
+  const int32_t count = renderer.Compose(unionRect, rects.data(), static_cast<int32_t>(rects.size()));
+  renderer.ScaleToWindow(unionRect, rects.data(), static_cast<int32_t>(rects.size()));
   dirty.clear();
-  if (wholePictureChanged) dirty.push_back({0, 0, state.clientWidth, state.clientHeight});
-  wholePictureChanged = false;
+  if (wholePictureChanged) {
+    dirty.push_back({0, 0, state.clientWidth, state.clientHeight});
+    wholePictureChanged = false;
+    return dirty;
+  }
+  for (int32_t i = count - 1; i >= 0; --i) {
+    if (!rects[static_cast<size_t>(i)].Empty()) dirty.push_back(rects[static_cast<size_t>(i)]);
+  }
+  if (rects.empty() && !unionRect.Empty()) dirty.push_back(unionRect);
   return dirty;
 }
 
-void TGame::Present(std::span<const platform::TRect> rects) { platform.Display().Present(Picture(), rects); }
+void TGame::Present(std::span<const platform::TRect> changed) {
+  platform.Display().Present(Picture(), changed);
+}
 
 void TGame::SetWindowSize(int32_t width, int32_t height) {
-  windowPicture.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  renderer.SetWindowSize(width, height);
+  rects.assign(static_cast<size_t>(renderer.MaxDirtyRects()), {});
   wholePictureChanged = true;
 }
 
 platform::TPicture TGame::Picture() const {
-  return {windowPicture.data(), state.clientWidth, state.clientHeight, state.clientWidth};
+  const TWindowScaler& window = renderer.Window();
+  if (window.HasBuffer()) {
+    return {window.Buffer(), window.WindowWidth(), window.WindowHeight(), window.WindowWidth()};
+  }
+  return {renderer.BackBuffer(), kScreenWidth, kScreenHeight, kScreenWidth};
 }
 
 void TGame::SettingsChanged(const TSettings& before) {
+  if (settings.FontName != before.FontName || settings.FontWidth != before.FontWidth ||
+      settings.FontDecoration != before.FontDecoration) {
+    renderer.ApplyFontSettings(settings.FontName, settings.FontWidth, settings.FontDecoration);
+  }
   if (settingsChanged) settingsChanged(before);
 }

@@ -1,15 +1,24 @@
 #pragma once
-// The game as the frame loop sees it: the scripts' step, the composed
-// picture and its presentation. Until the interpreter and the renderer are in
-// place the step changes nothing and the picture stays black; both are
-// honest about it (the state dump says so).
+// The game as the frame loop sees it: the scripts' step, the renderer's
+// composition of the changed cells, and their presentation in the window.
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "graphics/voveruv.h"
+#include "platform/fonts/glyphrasteriser.h"
 #include "platform/platform.h"
 #include "shell/frameloop.h"
 
 class TSoundSystem;
+
+// The renderer's sizes at start-up: the logical screen, its image slots, the
+// draw-list capacity.
+constexpr int32_t kScreenWidth = 1280;
+constexpr int32_t kScreenHeight = 720;
+constexpr int32_t kImageSlotCount = 1024;
+constexpr int32_t kCueCapacity = 256;
+constexpr float kRenderScale = 1.0f;
 
 class TGame : public TFrameClient {
 public:
@@ -22,10 +31,12 @@ public:
   void SettingsChanged(const TSettings& before) override;
   void SlotMenusChanged() override {}
 
-  // Resizes the window-size picture; the whole picture is shown again.
+  // The window's client size changed; the whole picture is shown again.
   void SetWindowSize(int32_t width, int32_t height);
+  // The picture at the window's size.
   platform::TPicture Picture() const;
   TSoundSystem* Sound() const { return sound; }
+  VOveruv* Renderer() { return &renderer; }
   // A full-screen switch changed what the window shows.
   void InvalidateAll() { wholePictureChanged = true; }
 
@@ -33,12 +44,16 @@ public:
   std::function<void(const TSettings& before)> settingsChanged;
 
 private:
+  void InitRenderer();
+
   platform::TPlatform& platform;
   TShellState& state;
   TSettings& settings;
   TInputState& input;
   TSoundSystem* sound;
-  std::vector<uint32_t> windowPicture;
+  std::unique_ptr<platform::TGlyphRasteriser> glyphs;
+  VOveruv renderer;
+  std::vector<platform::TRect> rects;
   std::vector<platform::TRect> dirty;
   bool wholePictureChanged = true;
 };

@@ -72,14 +72,14 @@ void RunGame(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& setti
              const TCommandLine& commandLine, TAutomation* automation, platform::TPlatform& platform) {
   do {
     state.restartRequested = false;
-    if (!script::BeginRun(nullptr, game.Sound(), settings, commandLine.trace)) {
-      script::EndRun(nullptr, game.Sound(), settings);
+    if (!script::BeginRun(game.Renderer(), game.Sound(), settings, commandLine.trace)) {
+      script::EndRun(game.Renderer(), game.Sound(), settings);
       std::fprintf(stderr, "orv: the story cannot start: no module \"start\" in the game's scripts\n");
       continue;
     }
     loop.BeginRun();
     RunFrames(loop, state, game, settings, automation, platform);
-    script::EndRun(nullptr, game.Sound(), settings);
+    script::EndRun(game.Renderer(), game.Sound(), settings);
   } while (state.restartRequested);
 }
 
@@ -179,7 +179,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   script::ScriptGame().source.Set(
       std::make_unique<script::TGameModuleSource>(kScriptPack, kScriptFolder, kScriptExtension));
-  if (script::BootScripts(nullptr, &sound, settings, commandLine.cdMusic, commandLine.cdListLocal)) {
+  if (script::BootScripts(game.Renderer(), &sound, settings, commandLine.cdMusic, commandLine.cdListLocal)) {
     RunGame(loop, state, game, settings, commandLine, options.automation, platform);
   }
   sound.Close();
