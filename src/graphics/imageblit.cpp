@@ -106,6 +106,8 @@ void FillRect(const TBlendTables& tables, uint32_t* screen, int32_t screenWidth,
     for (int32_t r = top; r < bottom; ++r, row += screenWidth) FillRowAdditive(row, n, scaled, tables);
     return;
   }
+  // Normal fills clamp their opacity like everything else: an integer
+  // opacity outside 0..255 would index past the product table.
   if (!(opacity > 0.0f)) return;
   const uint32_t k = opacity >= 1.0f ? 255 : static_cast<uint32_t>(opacity * 255.0f);
   for (int32_t r = top; r < bottom; ++r, row += screenWidth) {
