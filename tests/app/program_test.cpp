@@ -85,6 +85,15 @@ TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
   EXPECT_NE(text.find("GLO[1]="), std::string::npos) << text;
 }
 
+TEST_F(ProgramTest, WithoutAGameFolderTheDemoPlays) {
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  testsupport::WriteText(input, "2 click 100 100\n4 key enter\n6 key space\n");
+  ASSERT_EQ(Run("--headless --frames 8 --input " + input.string() + " --dump 7:" + dump.string()), 0);
+  // The demo counts the advances: a click, Enter and Space.
+  EXPECT_NE(testsupport::ReadText(dump).find("GLO[1]=3"), std::string::npos) << testsupport::ReadText(dump);
+}
+
 TEST_F(ProgramTest, AGameWithoutAStoryEndsWithAMessage) {
   EXPECT_EQ(Run("--headless --frames 3 " + (dir.path / "empty").string()), 0);
   EXPECT_NE(testsupport::ReadText(dir.path / "stderr.txt").find("no module"), std::string::npos);
