@@ -13,8 +13,9 @@
 #include "graphics/imageslots.h"
 #include "graphics/scenecomposer.h"
 #include "graphics/windowscaler.h"
+#include "text/textdrawsink.h"
 
-class VOveruv {
+class VOveruv : public TTextDrawSink {
 public:
   using TCue = ::TCue;
   using TFontParameter = ::TFontParameter;
@@ -65,7 +66,8 @@ public:
   // a black shadow 2 units right and down, or a black outline from the
   // slot's frame plane (when the slot was built with one).
   void AddDecoratedText(int32_t x, int32_t y, int32_t fontSlot, std::string_view text, int32_t pitch,
-                        int32_t lineHeight, uint32_t colour, int32_t decoration);
+                        int32_t lineHeight, uint32_t colour, int32_t decoration) override;
+  GlyphCache* FontCache(int32_t slot) override { return fonts.Cache(slot); }
   void AddLineWipe(int32_t slot, int32_t pattern, int32_t progress);
   void AddRefreshRegion(int32_t x, int32_t y, int32_t width, int32_t height, int32_t revision);
   void AddOpaqueHole(int32_t x, int32_t y, int32_t width, int32_t height);

@@ -249,7 +249,9 @@ TTextUnit TFormattedText::GridUnit(int32_t row, int32_t column) const {
   return grid[size_t(row * gridStride + column)];
 }
 
-int32_t TFormattedText::SavedSize() { return capacity * 2 + kRecordHeaderSize; }
+int32_t TFormattedText::RecordSize() const { return capacity * 2 + kRecordHeaderSize; }
+
+int32_t TFormattedText::SavedSize() { return RecordSize(); }
 
 int32_t TFormattedText::SaveTo(uint8_t* buffer) {
   save::WriteI32(buffer, width);
@@ -259,7 +261,7 @@ int32_t TFormattedText::SaveTo(uint8_t* buffer) {
     p[0] = uint8_t(source[size_t(i)]);
     p[1] = uint8_t(source[size_t(i)] >> 8);
   }
-  return SavedSize();
+  return RecordSize();
 }
 
 int32_t TFormattedText::LoadFrom(const TLoadContext&, const uint8_t* buffer, int32_t length) {
@@ -277,5 +279,5 @@ int32_t TFormattedText::LoadFrom(const TLoadContext&, const uint8_t* buffer, int
   for (int32_t i = 0; i < capacity; ++i, p += 2) source[size_t(i)] = TTextUnit(p[0] | p[1] << 8);
   source[size_t(capacity - 1)] = kUnitEnd;
   Layout(variables);
-  return SavedSize();
+  return RecordSize();
 }

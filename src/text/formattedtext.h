@@ -67,6 +67,8 @@ public:
   int32_t LoadFrom(const TLoadContext& context, const uint8_t* buffer, int32_t length) override;
 
 private:
+  // This object's own record size; SavedSize of a derived class adds to it.
+  int32_t RecordSize() const;
   void Expand(const TTextVariables* view);
   void LayoutGrid();
   int32_t MoveBackForLineEnd(int32_t k) const;
