@@ -238,3 +238,36 @@ TEST_F(Animated, AnEmptyNameLoadsAsReleased) {
   EXPECT_EQ(object.BaseX(), 12);
   EXPECT_EQ(object.BaseY(), 34);
 }
+
+TEST_F(TObjectTest, AdjustmentsReachNamedPartsAndSurviveSaving) {
+  // Left half red, right half blue; the animation shows it as a named part.
+  TPixelPlane plane;
+  plane.width = kScreenWidth;
+  plane.height = kScreenHeight;
+  for (int32_t y = 0; y < kScreenHeight; ++y) {
+    for (int32_t x = 0; x < kScreenWidth; ++x) {
+      plane.pixels.push_back(x < kScreenWidth / 2 ? graphics::MakePixel(0, 0, 255, 255)
+                                                  : graphics::MakePixel(255, 0, 0, 255));
+    }
+  }
+  Pack({{"halves.sg", orvimage::ImageFile({orvimage::RgbChunk(plane, orvimage::kCodingRaw, {})})},
+        {"scene.sg", Animation({{{}, "halves"}}, {{"", {{{1, 0, 0, 0, 1.0f}}}}})}});
+  TGraphicAdjustments mirror;
+  mirror.mirrorLeftRight = 1;
+  TAnimatedGraphic scene;
+  scene.LoadByName(&renderer, kPack, "scene", &mirror);
+  std::vector<uint8_t> record(size_t(scene.SavedSize()));
+  scene.SaveTo(record.data());
+  scene.Release(&renderer);
+  TAnimatedGraphic loaded;
+  ASSERT_GT(loaded.LoadFrom({&renderer}, record.data(), int32_t(record.size())), 0);
+  EXPECT_EQ(loaded.Adjustments().mirrorLeftRight, 1);
+  renderer.BeginCueList(false);
+  ASSERT_TRUE(loaded.DrawCurrent(renderer, 0, 0, 1.0f, nullptr, false));
+  EXPECT_EQ(ComposedPixel(10, 10), 0x0000FFu);
+  EXPECT_EQ(ComposedPixel(kScreenWidth - 10, 10), 0xFF0000u);
+  // Reloading reads the same files with the same adjustments.
+  loaded.Reload(&renderer);
+  EXPECT_EQ(loaded.NameRead(), "scene.sg");
+  EXPECT_TRUE(loaded.Adjustments().mirrorLeftRight);
+}
