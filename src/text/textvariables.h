@@ -8,8 +8,9 @@
 class TTextVariables {
 public:
   virtual ~TTextVariables() = default;
-  // The global float variable at index; 0 for an index out of range.
-  virtual float Variable(int32_t index) const = 0;
+  // Local variable TMP index of the running module; 0 for an index out of
+  // range or when no module runs.
+  virtual float Temporary(int32_t index) const = 0;
   // The contents (code page 932) of string variable number; empty when there
   // is none.
   virtual qelib::TString StringVariable(int32_t number) const = 0;

@@ -17,7 +17,7 @@ namespace {
 
 class TFakeVariables : public TTextVariables {
 public:
-  float Variable(int32_t) const override { return 0.0f; }
+  float Temporary(int32_t) const override { return 0.0f; }
   qelib::TString StringVariable(int32_t number) const override {
     return number == 3 ? qelib::Utf8ToCp932("名前A") : qelib::TString();
   }
