@@ -1,5 +1,6 @@
 #include "app/automation.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -67,10 +68,33 @@ bool ParseMouse(std::istringstream& in, const std::string& verb, std::vector<TAc
   return true;
 }
 
+// A key name, optionally after "ctrl+" and "alt+"; a single letter or digit
+// is that character's key.
+bool ParseKeyName(std::string name, TEvent& event) {
+  for (bool more = true; more;) {
+    more = false;
+    if (name.starts_with("ctrl+")) {
+      event.ctrl = more = true;
+      name.erase(0, 5);
+    } else if (name.starts_with("alt+")) {
+      event.alt = more = true;
+      name.erase(0, 4);
+    }
+  }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    event.key = TKey::Other;
+    event.character = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return true;
+  }
+  if (!KeyNamed(name, event.key)) return false;
+  if (event.key == TKey::Enter) event.character = '\r';
+  return true;
+}
+
 bool ParseKey(std::istringstream& in, const std::string& verb, std::vector<TAction>& out) {
   TAction action = EventAction(TEvent::TKind::KeyDown);
   std::string name;
-  if (!(in >> name) || !KeyNamed(name, action.event.key)) return false;
+  if (!(in >> name) || !ParseKeyName(name, action.event)) return false;
   if (verb == "key" || verb == "keydown") out.push_back(action);
   if (verb == "key" || verb == "keyup") {
     action.event.kind = TEvent::TKind::KeyUp;

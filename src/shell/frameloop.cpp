@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "resources/accelerators.h"
+
 TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eventQueue, TWindowProc& proc,
                        TFrameClient& frameClient, TShellState& shellState, TSettings& settingsRecord,
                        TInputState& inputRecord)
@@ -20,13 +22,24 @@ void TFrameLoop::BeginRun() {
   frameStart = clock.Now();
 }
 
+platform::TEvent TranslateAccelerator(const platform::TEvent& event) {
+  if (event.kind != platform::TEvent::TKind::KeyDown || (!event.ctrl && !event.alt)) return event;
+  const uint32_t key = event.key == platform::TKey::Enter ? '\r' : event.character;
+  const int32_t command = AcceleratorCommand(key, event.ctrl, event.alt);
+  if (command == 0) return event;
+  platform::TEvent translated;
+  translated.kind = platform::TEvent::TKind::Command;
+  translated.command = command;
+  return translated;
+}
+
 bool TFrameLoop::Iterate() {
   platform::TEvent event;
   if (events.Poll(event)) {
     if (event.kind == platform::TEvent::TKind::Quit) {
       running = false;
     } else {
-      windowProc.Handle(event);
+      windowProc.Handle(TranslateAccelerator(event));
     }
     return false;
   }

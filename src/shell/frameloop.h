@@ -36,6 +36,9 @@ public:
   virtual void SlotMenusChanged() = 0;
 };
 
+// A key that is a menu command's shortcut becomes that command's message.
+platform::TEvent TranslateAccelerator(const platform::TEvent& event);
+
 class TFrameLoop {
 public:
   TFrameLoop(platform::TClock& clock, platform::TEventQueue& events, TWindowProc& windowProc,

@@ -18,6 +18,8 @@ TEST(AutomationScript, LinesBecomeEventsAtTheirFrames) {
       {"7 down 1 2 right", 7, {TEvent::TKind::ButtonDown}},
       {"2 key enter", 2, {TEvent::TKind::KeyDown, TEvent::TKind::KeyUp}},
       {"2 keydown ctrl", 2, {TEvent::TKind::KeyDown}},
+      {"5 key alt+enter", 5, {TEvent::TKind::KeyDown, TEvent::TKind::KeyUp}},
+      {"5 keydown ctrl+L", 5, {TEvent::TKind::KeyDown}},
       {"4 wheel -2", 4, {TEvent::TKind::Wheel}},
       {"4 char 3", 4, {TEvent::TKind::Char}},
       {"9 command 40004", 9, {TEvent::TKind::Command}},

@@ -64,12 +64,13 @@ TEST_F(ProgramTest, HeadlessRunDumpsStateAndWritesSettingsAtExit) {
 TEST_F(ProgramTest, InputScriptDrivesTheWindowProcedure) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";
-  testsupport::WriteText(input, "# hold ctrl to skip\n0 command 0\n1 keydown ctrl\n");
+  testsupport::WriteText(input, "# hold ctrl to skip\n0 command 0\n1 keydown ctrl\n1 key alt+enter\n");
   testsupport::WriteText(SettingsFile(), "CtrlSkip=1\r\n");
   ASSERT_EQ(Run("--headless --frames 3 --input " + input.string() + " --dump 2:" + dump.string() + " " +
                 game.string()),
             0);
   EXPECT_NE(testsupport::ReadText(dump).find("Skip=0x00000001\n"), std::string::npos);
+  EXPECT_NE(testsupport::ReadText(dump).find("FullScreenMode=0x00000001\n"), std::string::npos);  // Alt+Enter
 }
 
 TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
