@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "files/fileerror.h"
+
 #include "objectfixture.h"
 
 using namespace objecttest;
@@ -172,4 +176,30 @@ TEST_F(Component, MalformedRecordsAreRefusedWithoutChange) {
   EXPECT_EQ(component.Count(kSpriteList), 2);
   EXPECT_TRUE(component.Object(kSpriteList, 0).Shown());
   EXPECT_TRUE(component.Object(kSpriteList, 1).Shown());
+}
+
+TEST_F(Component, DamagedRecordsNeverReachOutsideTheirBytes) {
+  Dot(kBackgroundList, 0, 1);
+  Dot(kSpriteList, 3, 2).SelectSequence("");
+  component.Object(kUnderOverList, 2).LoadByName(&renderer, kPack, "walk", nullptr);
+  std::vector<uint8_t> record(size_t(component.SavedSize()));
+  component.SaveTo(record.data());
+  std::mt19937 random(8);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> damaged = record;
+    for (int flips = 0; flips < 4; ++flips) damaged[random() % damaged.size()] = uint8_t(random());
+    damaged.resize(damaged.size() - random() % 8);
+    TGraphicComponent target;
+    int32_t used = -1;
+    try {
+      used = target.LoadFrom({&renderer}, damaged.data(), int32_t(damaged.size()));
+    } catch (const TFileError&) {
+      // A damaged name the player gave up on in the file-error dialog.
+      continue;
+    }
+    EXPECT_LE(used, int32_t(damaged.size()));
+    renderer.BeginCueList(false);
+    target.Draw(renderer, 0, 0, nullptr, true);
+    target.ReleaseAll(&renderer);
+  }
 }
