@@ -17,12 +17,46 @@ bool StartsWith(std::span<const uint8_t> bytes, uint32_t magic) {
   return value == magic;
 }
 
+// Named sub-objects are files of their own that may name further files.
+// The files being built right now are kept here, so that a file naming
+// itself (directly or through others) or a chain deeper than any real
+// animation is cut off instead of recursing without end.
+constexpr size_t kMaxNesting = 8;
+
+std::vector<qelib::TString>& FilesBeingBuilt() {
+  static std::vector<qelib::TString> files;
+  return files;
+}
+
+bool MayBuild(const qelib::TString& key) {
+  const std::vector<qelib::TString>& files = FilesBeingBuilt();
+  return files.size() < kMaxNesting && std::find(files.begin(), files.end(), key) == files.end();
+}
+
+class TBuildingFile {
+public:
+  explicit TBuildingFile(qelib::TString key) { FilesBeingBuilt().push_back(std::move(key)); }
+  ~TBuildingFile() { FilesBeingBuilt().pop_back(); }
+  TBuildingFile(const TBuildingFile&) = delete;
+  TBuildingFile& operator=(const TBuildingFile&) = delete;
+};
+
+qelib::TString BuildKey(std::string_view archive, std::string_view extendedName) {
+  qelib::TString key(archive);
+  key += ':';
+  key += extendedName;
+  return key;
+}
+
 }  // namespace
 
 void TAnimatedGraphic::LoadByName(VOveruv* renderer, std::string_view archiveName, std::string_view fileName,
                                   const TGraphicAdjustments* adjustments) {
   Release(renderer);
   Remember(archiveName, fileName, adjustments);
+  const qelib::TString key = BuildKey(archiveName, ExtendedName(fileName));
+  if (!MayBuild(key)) return;
+  const TBuildingFile building(key);
   qelib::TString read;
   const std::optional<std::vector<uint8_t>> bytes = ReadByName(archiveName, fileName, &read);
   if (!bytes) return;

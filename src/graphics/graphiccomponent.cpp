@@ -112,8 +112,10 @@ void TGraphicComponent::Reload(VOveruv* renderer) {
 
 void TGraphicComponent::ReleaseAll(VOveruv* renderer) {
   shakeX = shakeY = 0;
-  minX = minY = maxX = maxY = 0;
-  scrollEnabled = false;
+  // The view returns to the origin with its limits, so the next scene is
+  // not drawn at the old scroll offset.
+  SetScrollLimits(0, 0, 0, 0);
+  EnableScroll(false);
   ReleaseLists(renderer);
 }
 

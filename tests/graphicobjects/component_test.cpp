@@ -115,6 +115,9 @@ TEST_F(Component, ScrollingDraggingAndShake) {
 
   component.ReleaseAll(&renderer);
   EXPECT_FALSE(component.ScrollEnabled());
+  component.GetScrollPosition(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
   int32_t limits[4];
   component.GetScrollLimits(limits[0], limits[1], limits[2], limits[3]);
   EXPECT_EQ(std::vector<int32_t>(limits, limits + 4), std::vector<int32_t>(4, 0));

@@ -136,3 +136,23 @@ TEST_F(TObjectTest, UnknownMagicGivesAnEmptyShownObject) {
   renderer.BeginCueList(false);
   EXPECT_FALSE(object.DrawCurrent(renderer, 0, 0, 1.0f, nullptr, false));
 }
+
+TEST_F(TObjectTest, FilesNamingThemselvesAreCutOff) {
+  // "a" shows itself and "b"; "b" shows "a" again.
+  const Bytes dot = SolidImage(4, 4, 0xFF);
+  Pack({{"a.sg",
+         Animation({{dot, {}}, {{}, "a"}, {{}, "b"}}, {{"", {{{1, 0, 0, 0, 1.0f}, {2, 0, 0, 0, 1.0f}}}}})},
+        {"b.sg", Animation({{{}, "a"}}, {{"", {{{1, 0, 0, 0, 1.0f}}}}})}});
+  TAnimatedGraphic a;
+  a.LoadByName(&renderer, kPack, "a", nullptr);
+  ASSERT_EQ(a.ObjectCount(), 3);
+  // The nested "a" inside "a" stays empty, and so does "a" inside "b".
+  EXPECT_FALSE(static_cast<TAnimatedGraphic*>(a.Object(2))->Shown());
+  const auto* b = static_cast<TAnimatedGraphic*>(a.Object(3));
+  ASSERT_TRUE(b->Shown());
+  EXPECT_FALSE(static_cast<TAnimatedGraphic*>(b->Object(1))->Shown());
+  EXPECT_TRUE(fileErrors.empty());
+  renderer.BeginCueList(false);
+  EXPECT_FALSE(a.DrawCurrent(renderer, 0, 0, 1.0f, nullptr, false));
+  EXPECT_EQ(Cues().size(), 1u);
+}
