@@ -17,21 +17,30 @@ bool StartsWith(std::span<const uint8_t> bytes, uint32_t magic) {
   return value == magic;
 }
 
-// Named sub-objects are files of their own that may name further files.
-// The files being built right now are kept here, so that a file naming
-// itself (directly or through others) or a chain deeper than any real
-// animation is cut off instead of recursing without end.
-constexpr size_t kMaxNesting = 8;
+// Sub-objects may be animations themselves, and named ones files that name
+// further files. The animations being built right now are counted and the
+// named files among them kept, so that a file naming itself (directly or
+// through others) or nesting deeper than any real animation is cut off
+// instead of recursing without end.
+constexpr int32_t kMaxNesting = 8;
+
+int32_t& NestingDepth() {
+  static int32_t depth = 0;
+  return depth;
+}
 
 std::vector<qelib::TString>& FilesBeingBuilt() {
   static std::vector<qelib::TString> files;
   return files;
 }
 
-bool MayBuild(const qelib::TString& key) {
-  const std::vector<qelib::TString>& files = FilesBeingBuilt();
-  return files.size() < kMaxNesting && std::find(files.begin(), files.end(), key) == files.end();
-}
+class TNestingLevel {
+public:
+  TNestingLevel() { ++NestingDepth(); }
+  ~TNestingLevel() { --NestingDepth(); }
+  TNestingLevel(const TNestingLevel&) = delete;
+  TNestingLevel& operator=(const TNestingLevel&) = delete;
+};
 
 class TBuildingFile {
 public:
@@ -40,6 +49,11 @@ public:
   TBuildingFile(const TBuildingFile&) = delete;
   TBuildingFile& operator=(const TBuildingFile&) = delete;
 };
+
+bool BeingBuilt(const qelib::TString& key) {
+  const std::vector<qelib::TString>& files = FilesBeingBuilt();
+  return std::find(files.begin(), files.end(), key) != files.end();
+}
 
 qelib::TString BuildKey(std::string_view archive, std::string_view extendedName) {
   qelib::TString key(archive);
@@ -55,7 +69,7 @@ void TAnimatedGraphic::LoadByName(VOveruv* renderer, std::string_view archiveNam
   Release(renderer);
   Remember(archiveName, fileName, adjustments);
   const qelib::TString key = BuildKey(archiveName, ExtendedName(fileName));
-  if (!MayBuild(key)) return;
+  if (BeingBuilt(key)) return;
   const TBuildingFile building(key);
   qelib::TString read;
   const std::optional<std::vector<uint8_t>> bytes = ReadByName(archiveName, fileName, &read);
@@ -102,6 +116,8 @@ void TAnimatedGraphic::Parse(VOveruv* renderer, std::span<const uint8_t> bytes,
 
 void TAnimatedGraphic::ParseAnimation(VOveruv* renderer, std::span<const uint8_t> bytes,
                                       const TGraphicAdjustments* adjustments) {
+  if (NestingDepth() >= kMaxNesting) return;
+  const TNestingLevel level;
   TSgxFile file;
   if (!file.Parse(bytes.data(), bytes.size())) return;
   objects.resize(file.objects.size());

@@ -156,3 +156,17 @@ TEST_F(TObjectTest, FilesNamingThemselvesAreCutOff) {
   EXPECT_FALSE(a.DrawCurrent(renderer, 0, 0, 1.0f, nullptr, false));
   EXPECT_EQ(Cues().size(), 1u);
 }
+
+TEST_F(TObjectTest, DeeplyNestedEmbeddedAnimationsAreCutOff) {
+  Bytes file = SolidImage(4, 4, 0xFF);
+  for (int level = 0; level < 100; ++level) file = Animation({{file, {}}}, {{"", {{{1, 0, 0, 0, 1.0f}}}}});
+  TAnimatedGraphic object;
+  object.LoadFromMemory(&renderer, file, nullptr);
+  int32_t depth = 0;
+  for (const TAnimatedGraphic* at = &object; at && at->ObjectCount() > 0;
+       at = static_cast<const TAnimatedGraphic*>(at->Object(1))) {
+    ++depth;
+  }
+  EXPECT_EQ(depth, 8);
+  object.Release(&renderer);
+}
