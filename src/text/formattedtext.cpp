@@ -270,11 +270,11 @@ int32_t TFormattedText::LoadFrom(const TLoadContext&, const uint8_t* buffer, int
   const int32_t savedWidth = save::ReadI32(buffer);
   const int32_t savedLines = save::ReadI32(buffer + 4);
   if (savedWidth == 0 || savedLines == 0) return kRecordHeaderSize;
+  // The size is checked before anything is allocated, so a damaged record
+  // cannot make the text allocate more than the record could fill.
+  if (savedWidth < 1 || savedWidth > kMaxWidth || savedLines < 1 || savedLines > kMaxLines) return -1;
+  if ((length - kRecordHeaderSize) / 2 < savedLines * (savedWidth + 1) + 1) return -1;
   Create(savedWidth, savedLines);
-  if (!Created() || (length - kRecordHeaderSize) / 2 < capacity) {
-    Release();
-    return -1;
-  }
   const uint8_t* p = buffer + kRecordHeaderSize;
   for (int32_t i = 0; i < capacity; ++i, p += 2) source[size_t(i)] = TTextUnit(p[0] | p[1] << 8);
   source[size_t(capacity - 1)] = kUnitEnd;
