@@ -26,6 +26,9 @@ void TGraphicComponent::ReleaseLists(VOveruv* renderer) {
   for (auto& list : lists) {
     for (const auto& object : list) object->Release(renderer);
   }
+  // A script may have loaded into a place out of range; the spare gives its
+  // slots back too.
+  spare.Release(renderer);
 }
 
 void TGraphicComponent::Resize(VOveruv* renderer, int32_t background, int32_t sprites, int32_t newSpacing,

@@ -4,7 +4,9 @@
 // game. A plain image is a TSingleGraphic; animations are TAnimatedGraphic.
 //
 // Operations that take or free image slots accept a null renderer (then no
-// slot is taken), so plain data can be loaded without one.
+// slot is taken), so plain data can be loaded without one. An object gives
+// its slots back only when released with the renderer that loaded it; the
+// destructor leaves the renderer alone, since it may be gone by then.
 #include <cstdint>
 #include <optional>
 #include <span>
