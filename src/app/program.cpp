@@ -66,6 +66,23 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& set
   }
 }
 
+// What the window procedure hands on: the sound timer, the display commands,
+// the full-screen menu bar and the focus.
+TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGame& game, TSoundSystem& sound) {
+  TWindowProc::THooks hooks;
+  hooks.timer = [&sound] { sound.Tick(kSoundTickSeconds); };
+  hooks.menuCommand = [&modes, &game](int32_t id) {
+    DisplayCommand(modes, id);
+    game.InvalidateAll();
+  };
+  hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
+  hooks.activation = [&modes, &game](bool active) {
+    active ? modes.Activated() : modes.Deactivated();
+    game.InvalidateAll();
+  };
+  return hooks;
+}
+
 // Each run starts the story at module "start" and ends when the window closes
 // or the player returns to the title, which starts the next run.
 void RunGame(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& settings,
@@ -161,18 +178,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
     }
     game.InvalidateAll();
   };
-  TWindowProc::THooks hooks;
-  hooks.timer = [&sound] { sound.Tick(kSoundTickSeconds); };
-  hooks.menuCommand = [&](int32_t id) {
-    DisplayCommand(modes, id);
-    game.InvalidateAll();
-  };
-  hooks.mouseMoved = [&](int32_t y) { modes.MouseMoved(y); };
-  hooks.activation = [&](bool active) {
-    active ? modes.Activated() : modes.Deactivated();
-    game.InvalidateAll();
-  };
-  TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(), hooks);
+  TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
+                         WindowHooks(modes, game, sound));
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, game, state, settings, input);
 
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
