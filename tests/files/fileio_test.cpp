@@ -12,17 +12,9 @@ class FileIo : public TFilesTest {
 protected:
   void WritePack(const std::string& relative,
                  const std::vector<std::pair<std::string, std::string>>& members) {
-    std::vector<TPackInput> inputs;
-    for (const auto& [name, bytes] : members) {
-      TPackInput input;
-      input.name = qelib::Utf8ToCp932(name);
-      input.bytes.assign(bytes.begin(), bytes.end());
-      inputs.push_back(std::move(input));
-    }
     TPackOptions options;
     KeysFromSeed(3, options);
-    const std::vector<uint8_t> pack = BuildPack(std::move(inputs), options);
-    WriteText(roots.programFolder / relative, std::string(pack.begin(), pack.end()));
+    TFilesTest::WritePack(relative, members, options);
   }
   std::string Member(const std::string& archive, const std::string& member, bool retry = false) {
     return Text(files::ReadMember(archive, qelib::Utf8ToCp932(member), retry));

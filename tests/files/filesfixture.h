@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "files/files.h"
+#include "files/packwriter.h"
 #include "qelib/codepage.h"
+#include "support/files.h"
 
 class TFilesTest : public ::testing::Test {
 protected:
@@ -47,14 +49,23 @@ protected:
   }
 
   static void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
+    testsupport::WriteText(file, text);
   }
 
-  static std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static std::string ReadText(const std::filesystem::path& file) { return testsupport::ReadText(file); }
+
+  // Writes an archive of (UTF-8 name, bytes) members into the program folder.
+  void WritePack(const std::string& relative, const std::vector<std::pair<std::string, std::string>>& members,
+                 const TPackOptions& options = {}) {
+    std::vector<TPackInput> inputs;
+    for (const auto& [name, bytes] : members) {
+      TPackInput input;
+      input.name = qelib::Utf8ToCp932(name);
+      input.bytes.assign(bytes.begin(), bytes.end());
+      inputs.push_back(std::move(input));
+    }
+    const std::vector<uint8_t> pack = BuildPack(std::move(inputs), options);
+    WriteText(roots.programFolder / relative, std::string(pack.begin(), pack.end()));
   }
 
   static std::string Text(const std::optional<files::TBytes>& bytes) {

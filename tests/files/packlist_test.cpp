@@ -7,21 +7,7 @@
 
 namespace {
 
-class PackList : public TFilesTest {
-protected:
-  void WritePack(const std::string& relative,
-                 const std::vector<std::pair<std::string, std::string>>& members) {
-    std::vector<TPackInput> inputs;
-    for (const auto& [name, bytes] : members) {
-      TPackInput input;
-      input.name = qelib::Utf8ToCp932(name);
-      input.bytes.assign(bytes.begin(), bytes.end());
-      inputs.push_back(std::move(input));
-    }
-    const std::vector<uint8_t> pack = BuildPack(std::move(inputs), TPackOptions{});
-    WriteText(roots.programFolder / relative, std::string(pack.begin(), pack.end()));
-  }
-};
+using PackList = TFilesTest;
 
 TEST_F(PackList, EnsureOpensOnceAndFindsByPathInAnyCase) {
   WritePack("misc/bg.pk", {{"a.sg", "A"}, {"b.sg", "BB"}});
