@@ -4,6 +4,8 @@
 // and the colour bytes are premultiplied by the coverage.
 #include <cstdint>
 
+#include "qelib/littleendian.h"
+
 namespace graphics {
 
 constexpr uint32_t kColourMask = 0x00FFFFFFu;
@@ -30,9 +32,7 @@ constexpr uint32_t Premultiply(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
   return MakePixel(b * a / 255, g * a / 255, r * a / 255, 255 - a);
 }
 
-inline uint32_t ReadLe32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline uint16_t ReadLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t ReadLe32(const uint8_t* p) { return qelib::ReadU32(p); }
+inline uint16_t ReadLe16(const uint8_t* p) { return qelib::ReadU16(p); }
 
 }  // namespace graphics

@@ -3,6 +3,8 @@
 #include <array>
 #include <bit>
 
+#include "qelib/littleendian.h"
+
 namespace qelib {
 
 namespace {
@@ -30,18 +32,6 @@ uint32_t SwapPairs(uint32_t w, uint32_t mask) {
   return (w & ~mask) | (swapped & mask);
 }
 
-uint32_t LoadWord(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void StoreWord(uint8_t* p, uint32_t w) {
-  p[0] = static_cast<uint8_t>(w);
-  p[1] = static_cast<uint8_t>(w >> 8);
-  p[2] = static_cast<uint8_t>(w >> 16);
-  p[3] = static_cast<uint8_t>(w >> 24);
-}
-
 }  // namespace
 
 void DescrambleWords(uint8_t* buffer, size_t size, uint32_t key) {
@@ -50,7 +40,7 @@ void DescrambleWords(uint8_t* buffer, size_t size, uint32_t key) {
   for (size_t n = 0; n < words; ++n) {
     uint8_t* p = buffer + n * 4;
     const size_t i = n % 32;
-    StoreWord(p, SwapPairs(LoadWord(p), t.pairMask[i]) ^ t.xorWord[i]);
+    WriteU32(p, SwapPairs(ReadU32(p), t.pairMask[i]) ^ t.xorWord[i]);
   }
 }
 
@@ -60,7 +50,7 @@ void ScrambleWords(uint8_t* buffer, size_t size, uint32_t key) {
   for (size_t n = 0; n < words; ++n) {
     uint8_t* p = buffer + n * 4;
     const size_t i = n % 32;
-    StoreWord(p, SwapPairs(LoadWord(p) ^ t.xorWord[i], t.pairMask[i]));
+    WriteU32(p, SwapPairs(ReadU32(p) ^ t.xorWord[i], t.pairMask[i]));
   }
 }
 

@@ -1,21 +1,9 @@
 #pragma once
-// Little-endian reads and writes of the sound formats' integer fields.
-#include <cstdint>
-#include <vector>
+// The byte-order helpers of the sound formats, from the engine's shared set.
+#include "qelib/littleendian.h"
 
-inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-inline void AppendU16(std::vector<uint8_t>& out, uint32_t value) {
-  out.push_back(static_cast<uint8_t>(value));
-  out.push_back(static_cast<uint8_t>(value >> 8));
-}
-inline void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
-  AppendU16(out, value & 0xFFFF);
-  AppendU16(out, value >> 16);
-}
-inline void StoreU32(uint8_t* p, uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
+using qelib::AppendU16;
+using qelib::AppendU32;
+using qelib::ReadU16;
+using qelib::ReadU32;
+using qelib::WriteU32;

@@ -37,7 +37,7 @@ std::vector<uint8_t> WritePx(const std::vector<TPxTrackData>& tracks, std::optio
     AppendU32(out, 0);
     AppendU32(out, 0);
   }
-  StoreU32(out.data() + 4, static_cast<uint32_t>(out.size()));
+  WriteU32(out.data() + 4, static_cast<uint32_t>(out.size()));
   return out;
 }
 
