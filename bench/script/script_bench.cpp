@@ -4,11 +4,11 @@
 
 #include <bit>
 
+#include "config/inputstate.h"
+#include "config/settings.h"
 #include "script/catalogue.h"
 #include "script/moduleimage.h"
 #include "script/scriptgame.h"
-#include "shell/inputstate.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ std::vector<uint8_t> LoopModule(int32_t iterations) {
 
 void BM_InterpreterLoop(benchmark::State& state) {
   constexpr int32_t kIterations = 100000;
-  script::TScriptGame game;
+  qelib::TRandom random;
+  script::TScriptGame game{random};
   auto source = std::make_unique<script::TMemoryModuleSource>();
   source->Add("start.ocb", LoopModule(kIterations));
   game.source.Set(std::move(source));
@@ -53,7 +54,7 @@ void BM_InterpreterLoop(benchmark::State& state) {
     state.PauseTiming();
     game.BeginRun(settings, false);
     state.ResumeTiming();
-    script::TStepContext context{nullptr, nullptr, settings, input, menus, noPacing};
+    script::TStepContext context{settings, input, menus, noPacing};
     game.Step(context);
   }
   // Three instructions per iteration.

@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "app/pngfile.h"
-#include "script/scriptgame.h"
+#include "config/settings.h"
+#include "game/game.h"
 #include "shell/frameloop.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -110,6 +110,12 @@ bool ParseVerb(std::istringstream& in, const std::string& verb, std::vector<TAct
     out.push_back(EventAction(TEvent::TKind::Close));
     return true;
   }
+  if (verb == "focus") {
+    std::string direction;
+    if (!(in >> direction) || (direction != "in" && direction != "out")) return false;
+    out.push_back(EventAction(direction == "in" ? TEvent::TKind::Activate : TEvent::TKind::Deactivate));
+    return true;
+  }
   TAction action;
   if (verb == "wheel") {
     action = EventAction(TEvent::TKind::Wheel);
@@ -202,7 +208,8 @@ void TAutomation::BeforeFrame(platform::THeadlessPlatform& platform) {
 }
 
 bool TAutomation::AfterFrame(const platform::TPicture& picture, const TFrameLoop& loop,
-                             const TSettings& settings) {
+                             const TSettings& settings, TGame& story,
+                             const platform::THeadlessPlatform& platform) {
   const auto [shotFirst, shotLast] = shots.equal_range(frame);
   for (auto it = shotFirst; it != shotLast; ++it) {
     if (!WritePng(it->second, picture.pixels, picture.width, picture.height, picture.pitch)) {
@@ -213,8 +220,8 @@ bool TAutomation::AfterFrame(const platform::TPicture& picture, const TFrameLoop
   for (auto it = dumpFirst; it != dumpLast; ++it) {
     std::ofstream out(it->second, std::ios::trunc);
     out << "[frame]\nframe=" << frame << "\nsteps=" << loop.lastStepCount << "\nlag=" << loop.lag
-        << "\nactive=" << loop.active << "\n[scripts]\n"
-        << script::DumpScriptState() << "[settings]\n"
+        << "\nactive=" << loop.active << "\nfullscreen=" << platform.display.fullScreen << "\n"
+        << story.Dump() << "[menu]\n[settings]\n"
         << settings.Describe();
     if (!out.flush()) throw std::runtime_error(it->second.string() + ": cannot write the state dump");
   }

@@ -12,6 +12,7 @@
 
 class TSettings;
 class TFrameLoop;
+class TGame;
 
 class TAutomation {
 public:
@@ -32,7 +33,8 @@ public:
   // Queues the actions of a frame before it runs (once per frame).
   void BeforeFrame(platform::THeadlessPlatform& platform);
   // Writes the frame's shots and dumps; returns false once every frame ran.
-  bool AfterFrame(const platform::TPicture& picture, const TFrameLoop& loop, const TSettings& settings);
+  bool AfterFrame(const platform::TPicture& picture, const TFrameLoop& loop, const TSettings& settings,
+                  TGame& story, const platform::THeadlessPlatform& platform);
 
   int32_t frames = 1;
   int32_t frame = 0;

@@ -1,21 +1,24 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/automation.h"
-#include "app/game.h"
+#include "app/gameview.h"
+#include "config/settings.h"
 #include "files/files.h"
+#include "game/game.h"
 #include "platform/audio/audiodevice.h"
+#include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "script/gamemodulesource.h"
-#include "script/scriptgame.h"
 #include "shell/commandline.h"
+#include "shell/commandrouter.h"
 #include "shell/cursors.h"
 #include "shell/displaymodes.h"
 #include "shell/frameloop.h"
 #include "shell/modaldialog.h"
-#include "shell/settings.h"
 #include "shell/windowproc.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
@@ -31,16 +34,17 @@ constexpr float kSoundTickSeconds = 0.05f;
 // SoundBuffer 0, 1, 2 give 1, 2, 4 buffer blocks.
 constexpr int32_t kSoundBufferShifts = 32;
 
-constexpr int32_t kCommandFullScreen = 40004;
-constexpr int32_t kCommandFirstResolution = 43002;
-
-// The display commands that exist before the menu bar is built: Alt+Enter and
-// the four window sizes.
-void DisplayCommand(TDisplayModes& modes, int32_t id) {
-  if (id == kCommandFullScreen) modes.ToggleFullScreen();
-  if (id >= kCommandFirstResolution && id < kCommandFirstResolution + kResolutionCount) {
-    modes.SetResolution(id - kCommandFirstResolution);
-  }
+// The display commands: Alt+Enter and the four window sizes. Both show the
+// whole picture again.
+void RegisterDisplayCommands(TCommandRouter& router, TDisplayModes& modes, TGameView& view) {
+  router.Register(cmd::kFullScreen, [&modes, &view] {
+    modes.ToggleFullScreen();
+    view.InvalidateAll();
+  });
+  router.Register(cmd::kResolutionFirst, kResolutionCount, [&modes, &view](int32_t id) {
+    modes.SetResolution(id - cmd::kResolutionFirst);
+    view.InvalidateAll();
+  });
 }
 
 // Start-up switch to full screen: the user's choice, or a screen no larger
@@ -57,46 +61,69 @@ void StartFullScreen(platform::TDisplay& display, TDisplayModes& modes, TShellSt
 
 // Runs the frame loop until the window closes or a restart is asked for; in
 // automation mode also until the requested number of frames ran.
-void RunFrames(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& settings,
+void RunFrames(TFrameLoop& loop, TShellState& state, TGameView& view, TGame& story, TSettings& settings,
                TAutomation* automation, platform::TPlatform& platform) {
   while (loop.running && !state.restartRequested) {
-    if (automation) automation->BeforeFrame(static_cast<platform::THeadlessPlatform&>(platform));
+    auto* headless = static_cast<platform::THeadlessPlatform*>(automation ? &platform : nullptr);
+    if (automation) automation->BeforeFrame(*headless);
     const bool ranFrame = loop.Iterate();
-    if (ranFrame && automation && !automation->AfterFrame(game.Picture(), loop, settings)) return;
+    if (ranFrame && automation && !automation->AfterFrame(view.Picture(), loop, settings, story, *headless))
+      return;
   }
 }
 
 // What the window procedure hands on: the sound timer, the display commands,
 // the full-screen menu bar and the focus.
-TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGame& game, TSoundSystem& sound) {
+TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound,
+                                const TCommandRouter& router) {
   TWindowProc::THooks hooks;
   hooks.timer = [&sound] { sound.Tick(kSoundTickSeconds); };
-  hooks.menuCommand = [&modes, &game](int32_t id) {
-    DisplayCommand(modes, id);
-    game.InvalidateAll();
-  };
+  hooks.menuCommand = [&router](int32_t id) { router.Run(id); };
   hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
-  hooks.activation = [&modes, &game](bool active) {
+  hooks.activation = [&modes, &view](bool active) {
     active ? modes.Activated() : modes.Deactivated();
-    game.InvalidateAll();
+    view.InvalidateAll();
   };
   return hooks;
 }
 
-// Each run starts the story at module "start" and ends when the window closes
-// or the player returns to the title, which starts the next run.
-void RunGame(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& settings,
-             const TCommandLine& commandLine, TAutomation* automation, platform::TPlatform& platform) {
+// What a run of the story is lent by the program.
+TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, TInputState& input,
+                            qelib::TRandom& random, TGameView& view, TSoundSystem& sound,
+                            const TCommandLine& commandLine, const TProgramOptions& options) {
+  TGameServices services{settings, input, random};
+  services.renderer = view.Renderer();
+  services.sound = &sound;
+  services.clock = [&platform] { return platform.Clock().Now(); };
+  services.modules =
+      std::make_unique<script::TGameModuleSource>(kScriptPack, kScriptFolder, kScriptExtension);
+  if (options.automation) {
+    services.diagnostics = [](script::TDiagnosticLevel, const std::string& text) {
+      std::fprintf(stderr, "%s\n", text.c_str());
+    };
+  }
+  services.trace = commandLine.trace;
+  return services;
+}
+
+// Each run starts the story at module "start" from a fresh owner and ends
+// when the window closes or the player returns to the title, which starts the
+// next run.
+void RunGame(TFrameLoop& loop, TShellState& state, TGameView& view,
+             const std::function<TGameServices()>& services, TSettings& settings, TAutomation* automation,
+             platform::TPlatform& platform) {
   do {
     state.restartRequested = false;
-    if (!script::BeginRun(game.Renderer(), game.Sound(), settings, commandLine.trace)) {
-      script::EndRun(game.Renderer(), game.Sound(), settings);
+    TGame story(services());
+    if (!story.Boot()) return;
+    if (!story.Start()) {
       std::fprintf(stderr, "orv: the story cannot start: no module \"start\" in the game's scripts\n");
       continue;
     }
+    view.SetStory(&story);
     loop.BeginRun();
-    RunFrames(loop, state, game, settings, automation, platform);
-    script::EndRun(game.Renderer(), game.Sound(), settings);
+    RunFrames(loop, state, view, story, settings, automation, platform);
+    view.SetStory(nullptr);
   } while (state.restartRequested);
 }
 
@@ -144,19 +171,14 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TShellState state;
   TCursors cursors(platform.Display(), platform.Clock(), state, settings);
   InitialiseFiles(platform, options, cursors);
-  if (options.automation) {
-    script::SetScriptDiagnosticSink([](script::TDiagnosticLevel, const std::string& text) {
-      std::fprintf(stderr, "%s\n", text.c_str());
-    });
-  }
 
   const TCommandLine commandLine = ParseCommandLine(options.commandLine);
   commandLine.ApplyTo(settings);
 
-  TGame* gameRef = nullptr;
-  TDisplayModes modes(platform.Display(), platform.Dialogs(), state, settings, [&](platform::TSize size) {
-    if (gameRef) gameRef->SetWindowSize(size.width, size.height);
-  });
+  TInputState input;
+  TGameView view(platform, state, settings, input);
+  TDisplayModes modes(platform.Display(), platform.Dialogs(), state, settings,
+                      [&view](platform::TSize size) { view.SetWindowSize(size.width, size.height); });
   modes.FitToDesktop();
   if (!platform.Display().Open(kWindowCaption, {state.clientWidth, state.clientHeight},
                                !settings.UseDirectDraw)) {
@@ -168,27 +190,28 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TSoundSystem sound(audio.get(), FileLayerSoundServices());
   sound.Open(kStreamChannelCount, kBankCount, 1 << (settings.SoundBuffer % kSoundBufferShifts));
 
-  TInputState input;
-  TGame game(platform, state, settings, input, &sound);
-  gameRef = &game;
-  game.settingsChanged = [&](const TSettings& before) {
+  view.settingsChanged = [&](const TSettings& before) {
     if (settings.FullScreenMode != before.FullScreenMode) {
       settings.FullScreenMode = before.FullScreenMode;
       modes.ToggleFullScreen();
     }
-    game.InvalidateAll();
+    view.InvalidateAll();
   };
+  TCommandRouter router;
+  RegisterDisplayCommands(router, modes, view);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
-                         WindowHooks(modes, game, sound));
-  TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, game, state, settings, input);
+                         WindowHooks(modes, view, sound, router));
+  TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
+                  [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
 
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
 
-  script::ScriptGame().source.Set(
-      std::make_unique<script::TGameModuleSource>(kScriptPack, kScriptFolder, kScriptExtension));
-  if (script::BootScripts(game.Renderer(), &sound, settings, commandLine.cdMusic, commandLine.cdListLocal)) {
-    RunGame(loop, state, game, settings, commandLine, options.automation, platform);
-  }
+  // Never reseeded: every run of the program draws the same sequence.
+  qelib::TRandom random;
+  RunGame(
+      loop, state, view,
+      [&] { return StoryServices(platform, settings, input, random, view, sound, commandLine, options); },
+      settings, options.automation, platform);
   sound.Close();
 
   files::Release();

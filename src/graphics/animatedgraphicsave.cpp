@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "graphics/animatedgraphic.h"
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 
@@ -41,14 +41,14 @@ int32_t TAnimatedGraphic::SaveTo(uint8_t* buffer) {
   const bool moving = Moving();
   for (uint32_t value : {step, uint32_t(moving ? targetX : x), uint32_t(moving ? targetY : y),
                          uint32_t(baseX), uint32_t(baseY)}) {
-    save::WriteU32(buffer + at, value);
+    qelib::WriteU32(buffer + at, value);
     at += 4;
   }
   buffer[at++] = noPending ? 1 : 0;
   at += pendingName.SaveTo(buffer + at);
   buffer[at++] = shown ? 1 : 0;
-  save::WriteU32(buffer + at, std::bit_cast<uint32_t>(opacity));
-  save::WriteI32(buffer + at + 4, priority);
+  qelib::WriteU32(buffer + at, std::bit_cast<uint32_t>(opacity));
+  qelib::WriteI32(buffer + at + 4, priority);
   return at + 8;
 }
 
@@ -66,19 +66,19 @@ std::optional<TAnimatedGraphic::TRecord> TAnimatedGraphic::ReadRecord(const uint
   record.adjustments = TGraphicAdjustments::Read(buffer + at);
   at += TGraphicAdjustments::kSavedSize;
   const uint8_t* p = buffer + at;
-  record.step = save::ReadU32(p);
-  record.x = save::ReadI32(p + 4);
-  record.y = save::ReadI32(p + 8);
-  record.baseX = save::ReadI32(p + 12);
-  record.baseY = save::ReadI32(p + 16);
+  record.step = qelib::ReadU32(p);
+  record.x = qelib::ReadI32(p + 4);
+  record.y = qelib::ReadI32(p + 8);
+  record.baseX = qelib::ReadI32(p + 12);
+  record.baseY = qelib::ReadI32(p + 16);
   record.noPending = p[20] != 0;
   at += kMiddleSize;
   if (!ReadString(buffer, length, at, record.pendingName)) return std::nullopt;
   if (length - at < kTailSize) return std::nullopt;
   p = buffer + at;
   record.shown = p[0] != 0;
-  record.opacity = std::bit_cast<float>(save::ReadU32(p + 1));
-  record.priority = save::ReadI32(p + 5);
+  record.opacity = std::bit_cast<float>(qelib::ReadU32(p + 1));
+  record.priority = qelib::ReadI32(p + 5);
   consumed = at + kTailSize;
   return record;
 }

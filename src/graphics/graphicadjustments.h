@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 struct TGraphicAdjustments {
   static constexpr int32_t kSavedSize = 32;
@@ -25,11 +25,11 @@ struct TGraphicAdjustments {
     out[1] = applyCurves;
     out[2] = mirrorLeftRight;
     out[3] = mirrorTopBottom;
-    for (size_t i = 0; i < toneColours.size(); ++i) save::WriteU32(out + 4 + 4 * i, toneColours[i]);
-    save::WriteU32(out + 16, std::bit_cast<uint32_t>(toneStrength));
-    save::WriteU32(out + 20, std::bit_cast<uint32_t>(redCurve));
-    save::WriteU32(out + 24, std::bit_cast<uint32_t>(greenCurve));
-    save::WriteU32(out + 28, std::bit_cast<uint32_t>(blueCurve));
+    for (size_t i = 0; i < toneColours.size(); ++i) qelib::WriteU32(out + 4 + 4 * i, toneColours[i]);
+    qelib::WriteU32(out + 16, std::bit_cast<uint32_t>(toneStrength));
+    qelib::WriteU32(out + 20, std::bit_cast<uint32_t>(redCurve));
+    qelib::WriteU32(out + 24, std::bit_cast<uint32_t>(greenCurve));
+    qelib::WriteU32(out + 28, std::bit_cast<uint32_t>(blueCurve));
   }
 
   static TGraphicAdjustments Read(const uint8_t* in) {
@@ -38,11 +38,11 @@ struct TGraphicAdjustments {
     a.applyCurves = in[1];
     a.mirrorLeftRight = in[2];
     a.mirrorTopBottom = in[3];
-    for (size_t i = 0; i < a.toneColours.size(); ++i) a.toneColours[i] = save::ReadU32(in + 4 + 4 * i);
-    a.toneStrength = std::bit_cast<float>(save::ReadU32(in + 16));
-    a.redCurve = std::bit_cast<float>(save::ReadU32(in + 20));
-    a.greenCurve = std::bit_cast<float>(save::ReadU32(in + 24));
-    a.blueCurve = std::bit_cast<float>(save::ReadU32(in + 28));
+    for (size_t i = 0; i < a.toneColours.size(); ++i) a.toneColours[i] = qelib::ReadU32(in + 4 + 4 * i);
+    a.toneStrength = std::bit_cast<float>(qelib::ReadU32(in + 16));
+    a.redCurve = std::bit_cast<float>(qelib::ReadU32(in + 20));
+    a.greenCurve = std::bit_cast<float>(qelib::ReadU32(in + 24));
+    a.blueCurve = std::bit_cast<float>(qelib::ReadU32(in + 28));
     return a;
   }
 };

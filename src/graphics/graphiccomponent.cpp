@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 
@@ -210,16 +210,16 @@ int32_t TGraphicComponent::SavedSize() {
 }
 
 int32_t TGraphicComponent::SaveTo(uint8_t* buffer) {
-  save::WriteU32(buffer, uint32_t(lists[kBackgroundList].Count()));
-  save::WriteU32(buffer + 4, uint32_t(lists[kSpriteList].Count()));
-  save::WriteI32(buffer + 8, spacing);
-  save::WriteU32(buffer + 12, uint32_t(lists[kUnderOverList].Count()));
+  qelib::WriteU32(buffer, uint32_t(lists[kBackgroundList].Count()));
+  qelib::WriteU32(buffer + 4, uint32_t(lists[kSpriteList].Count()));
+  qelib::WriteI32(buffer + 8, spacing);
+  qelib::WriteU32(buffer + 12, uint32_t(lists[kUnderOverList].Count()));
   int32_t at = kHeaderSize;
   for (TGraphicList list : kSavedLists) {
     for (const auto& object : lists[list]) at += object->SaveTo(buffer + at);
   }
   for (int32_t limit : {minX, minY, maxX, maxY}) {
-    save::WriteI32(buffer + at, limit);
+    qelib::WriteI32(buffer + at, limit);
     at += 4;
   }
   return at;
@@ -227,8 +227,9 @@ int32_t TGraphicComponent::SaveTo(uint8_t* buffer) {
 
 int32_t TGraphicComponent::LoadFrom(const TLoadContext& context, const uint8_t* buffer, int32_t length) {
   if (!buffer || length < kHeaderSize + kLimitsSize) return -1;
-  const uint32_t counts[3] = {save::ReadU32(buffer), save::ReadU32(buffer + 4), save::ReadU32(buffer + 12)};
-  const int32_t savedSpacing = save::ReadI32(buffer + 8);
+  const uint32_t counts[3] = {qelib::ReadU32(buffer), qelib::ReadU32(buffer + 4),
+                              qelib::ReadU32(buffer + 12)};
+  const int32_t savedSpacing = qelib::ReadI32(buffer + 8);
   // Every object takes some bytes, so counts the record cannot hold are
   // refused before anything is allocated.
   const uint64_t room = uint64_t(length - kHeaderSize - kLimitsSize) / TAnimatedGraphic::kMinimumSavedSize;
@@ -253,7 +254,7 @@ int32_t TGraphicComponent::LoadFrom(const TLoadContext& context, const uint8_t* 
   for (TGraphicList list : kSavedLists) {
     for (const auto& object : lists[list]) object->ApplyRecord(context.renderer, records[next++]);
   }
-  SetScrollLimits(save::ReadI32(limits), save::ReadI32(limits + 4), save::ReadI32(limits + 8),
-                  save::ReadI32(limits + 12));
+  SetScrollLimits(qelib::ReadI32(limits), qelib::ReadI32(limits + 4), qelib::ReadI32(limits + 8),
+                  qelib::ReadI32(limits + 12));
   return at + kLimitsSize;
 }

@@ -6,6 +6,7 @@
 #include "graphics/codedlayout.h"
 #include "graphics/pixel.h"
 #include "graphics/rowdecoder.h"
+#include "qelib/littleendian.h"
 
 namespace graphics {
 namespace {
@@ -84,7 +85,7 @@ public:
   static std::vector<uint32_t> BuildTable(const uint8_t* tree, size_t nodes) {
     std::vector<uint32_t> table(size_t(1) << kLookupBits);
     for (uint32_t bits = 0; bits < table.size(); ++bits) {
-      uint32_t node = ReadLe16(tree + 2 * (bits >> (kLookupBits - 1)));
+      uint32_t node = qelib::ReadU16(tree + 2 * (bits >> (kLookupBits - 1)));
       int used = 1;
       uint32_t entry = 0;
       while (true) {
@@ -102,7 +103,7 @@ public:
           entry = kEntryBroken;
           break;
         }
-        node = ReadLe16(tree + 2 * index);
+        node = qelib::ReadU16(tree + 2 * index);
       }
       table[bits] = entry | (uint32_t(used) << kEntryLengthShift);
     }
@@ -119,7 +120,7 @@ public:
     while (node < kLeafThreshold) {
       const size_t index = size_t(node) + bits.Bit();
       if (bits.Failed() || index >= nodes) return kSymbolBase + 1;
-      node = ReadLe16(tree + 2 * index);
+      node = qelib::ReadU16(tree + 2 * index);
     }
     return kSymbolBase - node;
   }
@@ -139,7 +140,7 @@ bool DecodePaletteDeltaRow(const TImage& image, int32_t row, uint32_t* out) {
   const uint8_t* palette = data.data();
   const size_t treeStart = RowBase(kFormPaletteDelta, image.height);
   const size_t start =
-      treeStart + ReadLe32(&data[kPaletteBytes + static_cast<size_t>(row) * kRowOffsetBytes]);
+      treeStart + qelib::ReadU32(&data[kPaletteBytes + static_cast<size_t>(row) * kRowOffsetBytes]);
   if (start >= data.size()) return false;
   const size_t nodes = (data.size() - treeStart) / 2;
   if (image.codeTable.empty()) image.codeTable = TSymbolDecoder::BuildTable(&data[treeStart], nodes);
@@ -159,7 +160,7 @@ bool DecodePaletteDeltaRow(const TImage& image, int32_t row, uint32_t* out) {
         continue;
       }
       accumulator = uint8_t(accumulator + symbol);
-      out[produced++] = ReadLe32(palette + accumulator * 4u);
+      out[produced++] = qelib::ReadU32(palette + accumulator * 4u);
       continue;
     }
     const uint32_t g = bits.Bit();
@@ -171,7 +172,7 @@ bool DecodePaletteDeltaRow(const TImage& image, int32_t row, uint32_t* out) {
     const int32_t last = std::min(image.width, produced + count);
     while (produced < last) {
       accumulator = uint8_t(accumulator + delta);
-      out[produced++] = ReadLe32(palette + accumulator * 4u);
+      out[produced++] = qelib::ReadU32(palette + accumulator * 4u);
     }
     if (produced < image.width) literal = bits.Bit() != 0;
   }

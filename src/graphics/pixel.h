@@ -4,8 +4,6 @@
 // and the colour bytes are premultiplied by the coverage.
 #include <cstdint>
 
-#include "qelib/littleendian.h"
-
 namespace graphics {
 
 constexpr uint32_t kColourMask = 0x00FFFFFFu;
@@ -31,8 +29,5 @@ constexpr uint32_t Div255(uint32_t v) { return (v + 1 + ((v + 1) >> 8)) >> 8; }
 constexpr uint32_t Premultiply(uint32_t b, uint32_t g, uint32_t r, uint32_t a) {
   return MakePixel(b * a / 255, g * a / 255, r * a / 255, 255 - a);
 }
-
-inline uint32_t ReadLe32(const uint8_t* p) { return qelib::ReadU32(p); }
-inline uint16_t ReadLe16(const uint8_t* p) { return qelib::ReadU16(p); }
 
 }  // namespace graphics

@@ -5,6 +5,7 @@
 
 #include "graphics/codedlayout.h"
 #include "graphics/pixel.h"
+#include "qelib/littleendian.h"
 
 namespace graphics {
 
@@ -35,7 +36,7 @@ constexpr uint8_t kNibbleLong = 0x02;
 size_t RowStart(const TImage& image, int32_t row) {
   const std::vector<uint8_t>& data = image.data;
   const size_t entry = RowTableStart(image.form) + static_cast<size_t>(row) * kRowOffsetBytes;
-  const size_t start = RowBase(image.form, image.height) + ReadLe32(&data[entry]);
+  const size_t start = RowBase(image.form, image.height) + qelib::ReadU32(&data[entry]);
   return start < data.size() ? start : 0;
 }
 
@@ -52,7 +53,7 @@ constexpr uint32_t kOpaqueNibble = 15;
 
 uint32_t NibblePixel(const TBlendTables& t, const uint8_t* palette, uint32_t nibble, uint32_t index) {
   // Full coverage keeps the palette colour as it is (T[255][c] = c).
-  if (nibble == kOpaqueNibble) return ReadLe32(palette + index * 4) & kColourMask;
+  if (nibble == kOpaqueNibble) return qelib::ReadU32(palette + index * 4) & kColourMask;
   const uint32_t coverage = nibble == 0 ? 0 : nibble * 16 + 15;
   const uint8_t* c = palette + index * 4;
   return MakePixel(t.T(coverage, c[0]), t.T(coverage, c[1]), t.T(coverage, c[2]), 255 - coverage);
@@ -89,8 +90,8 @@ bool WalkNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int
     if (fill) {
       if (at + 1 >= size) return false;
       const uint32_t index = data[at + 1];
-      const uint32_t pixel =
-          image.alpha ? NibblePixel(t, palette, nibble, index) : ReadLe32(palette + index * 4) & kColourMask;
+      const uint32_t pixel = image.alpha ? NibblePixel(t, palette, nibble, index)
+                                         : qelib::ReadU32(palette + index * 4) & kColourMask;
       sink.Fill(pos, len, pixel);
       at += 2;
     } else if (image.alpha) {
@@ -108,7 +109,8 @@ bool WalkNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int
     } else {
       if (at + 1 + length > size) return false;
       const uint8_t* indices = &data[at + 1];
-      sink.Literal(pos, len, [&](int32_t i) { return ReadLe32(palette + indices[i] * 4u) & kColourMask; });
+      sink.Literal(pos, len,
+                   [&](int32_t i) { return qelib::ReadU32(palette + indices[i] * 4u) & kColourMask; });
       at += 1 + length;
     }
     pos += len;
@@ -150,7 +152,7 @@ bool WalkPixelRunsInto(const TImage& image, int32_t row, int32_t end, Sink& sink
   return WalkPixelRuns(image, row, end, [&](int32_t pos, int32_t len, bool repeat, size_t at) {
     auto pixelAt = [&](size_t offset) {
       const uint8_t* p = data + offset;
-      return alpha ? ReadLe32(p) : MakePixel(p[0], p[1], p[2], 0);
+      return alpha ? qelib::ReadU32(p) : MakePixel(p[0], p[1], p[2], 0);
     };
     if (repeat) {
       sink.Fill(pos, len, pixelAt(at));
@@ -201,7 +203,7 @@ struct TCoverageSink {
     for (int32_t i = 0; i < len; ++i) Mark(pos + i, pos + i, PixelX(produce(i)));
   }
   void Pixels(int32_t pos, int32_t len, const uint8_t* pixels) {
-    Literal(pos, len, [pixels](int32_t i) { return ReadLe32(pixels + size_t(i) * 4); });
+    Literal(pos, len, [pixels](int32_t i) { return qelib::ReadU32(pixels + size_t(i) * 4); });
   }
 };
 
@@ -209,7 +211,7 @@ void DecodeGreyPalette(const TImage& image, int32_t row, int32_t from, int32_t c
   const uint8_t* palette = image.data.data();
   const uint8_t* indices =
       palette + kPaletteBytes + static_cast<size_t>(row) * size_t(image.width) + size_t(from);
-  for (int32_t i = 0; i < count; ++i) out[i] = ReadLe32(palette + indices[i] * 4u);
+  for (int32_t i = 0; i < count; ++i) out[i] = qelib::ReadU32(palette + indices[i] * 4u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "graphics/rowdecoder.h"
 #include "graphics/sgformat.h"
 #include "graphics/tileclasses.h"
+#include "qelib/littleendian.h"
 #include "qelib/scramble.h"
 
 namespace graphics {
@@ -25,8 +26,8 @@ constexpr uint64_t kMaxJpegPixelsPerByte = 4096;
 struct TChunkView {
   const uint8_t* chunk;
   size_t size;
-  uint16_t U16(size_t offset) const { return ReadLe16(chunk + offset); }
-  uint32_t U32(size_t offset) const { return ReadLe32(chunk + offset); }
+  uint16_t U16(size_t offset) const { return qelib::ReadU16(chunk + offset); }
+  uint32_t U32(size_t offset) const { return qelib::ReadU32(chunk + offset); }
   // The [offset, offset + length) part of the chunk, or nullptr.
   const uint8_t* Span(uint32_t offset, uint32_t length) const {
     return uint64_t(offset) + length <= size ? chunk + offset : nullptr;
@@ -36,7 +37,7 @@ struct TChunkView {
 bool IsImageChunk(const uint8_t* bytes, const TChunk& chunk) {
   if (chunk.tag == kJpegChunkTag) return true;
   if (chunk.tag != kRgbChunkTag) return false;
-  return chunk.size >= kRgbHeaderSize && ReadLe16(bytes + chunk.offset + 34) >= kMinimumBitsPerPixel;
+  return chunk.size >= kRgbHeaderSize && qelib::ReadU16(bytes + chunk.offset + 34) >= kMinimumBitsPerPixel;
 }
 
 void PlacementFrom(const TChunkView& c, size_t at, TImage& image) {

@@ -6,6 +6,7 @@
 
 #include "graphics/pixel.h"
 #include "graphics/sgformat.h"
+#include "qelib/littleendian.h"
 
 using namespace graphics;
 
@@ -26,9 +27,9 @@ std::optional<qelib::TString> StringAt(const uint8_t* chunk, size_t size, size_t
 
 std::optional<std::pair<uint16_t, TSgxObject>> ParseObject(const uint8_t* chunk, size_t size) {
   if (size < kObjectHeaderSize) return std::nullopt;
-  const uint16_t number = ReadLe16(chunk + 8);
-  const uint16_t kind = ReadLe16(chunk + 10);
-  const size_t offset = ReadLe32(chunk + 12);
+  const uint16_t number = qelib::ReadU16(chunk + 8);
+  const uint16_t kind = qelib::ReadU16(chunk + 10);
+  const size_t offset = qelib::ReadU32(chunk + 12);
   if (number == 0 || offset >= size) return std::nullopt;
   TSgxObject object;
   object.present = true;
@@ -40,7 +41,7 @@ std::optional<std::pair<uint16_t, TSgxObject>> ParseObject(const uint8_t* chunk,
   } else if (kind == kObjectEmbedded) {
     // The embedded image ends at its own declared size or the chunk's end.
     size_t length = size - offset;
-    if (length >= kFileHeaderSize) length = std::min<size_t>(length, ReadLe32(chunk + offset + 4));
+    if (length >= kFileHeaderSize) length = std::min<size_t>(length, qelib::ReadU32(chunk + offset + 4));
     object.embedded.assign(chunk + offset, chunk + offset + length);
   } else {
     return std::nullopt;
@@ -51,30 +52,30 @@ std::optional<std::pair<uint16_t, TSgxObject>> ParseObject(const uint8_t* chunk,
 std::optional<TSgxSequence> ParseSequence(const uint8_t* chunk, size_t size) {
   if (size < kSequenceHeaderSize) return std::nullopt;
   TSgxSequence sequence;
-  sequence.identifier = ReadLe32(chunk + 8);
-  const size_t nameOffset = ReadLe32(chunk + 12);
+  sequence.identifier = qelib::ReadU32(chunk + 8);
+  const size_t nameOffset = qelib::ReadU32(chunk + 12);
   if (nameOffset != 0) {
     auto name = StringAt(chunk, size, nameOffset);
     if (!name) return std::nullopt;
     sequence.name = std::move(*name);
   }
-  const uint32_t stepCount = ReadLe32(chunk + 16);
-  size_t at = ReadLe32(chunk + 20);
+  const uint32_t stepCount = qelib::ReadU32(chunk + 16);
+  size_t at = qelib::ReadU32(chunk + 20);
   // Every step needs at least its entry count, so a count the chunk cannot
   // hold is refused before anything is allocated.
   if (at > size || stepCount > (size - at) / 4) return std::nullopt;
   sequence.steps.reserve(stepCount);
   for (uint32_t step = 0; step < stepCount; ++step) {
     if (size - at < 4) return std::nullopt;
-    const size_t entries = ReadLe32(chunk + at);
+    const size_t entries = qelib::ReadU32(chunk + at);
     at += 4;
     if (entries > (size - at) / kStepEntrySize) return std::nullopt;
     std::vector<TSgxEntry>& list = sequence.steps.emplace_back();
     list.reserve(entries);
     for (size_t i = 0; i < entries; ++i, at += kStepEntrySize) {
       const uint8_t* e = chunk + at;
-      list.push_back(TSgxEntry{ReadLe16(e), ReadLe16(e + 2), int16_t(ReadLe16(e + 4)),
-                               int16_t(ReadLe16(e + 6)), std::bit_cast<float>(ReadLe32(e + 8))});
+      list.push_back(TSgxEntry{qelib::ReadU16(e), qelib::ReadU16(e + 2), int16_t(qelib::ReadU16(e + 4)),
+                               int16_t(qelib::ReadU16(e + 6)), std::bit_cast<float>(qelib::ReadU32(e + 8))});
     }
   }
   return sequence;

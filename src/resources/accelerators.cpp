@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "resources/commandids.h"
+
 namespace {
 
 struct TAccelerator {
@@ -12,10 +14,10 @@ struct TAccelerator {
 };
 
 constexpr std::array kAccelerators = {
-    TAccelerator{'a', true, false, 40070},  TAccelerator{'c', true, false, 40194},
-    TAccelerator{'e', true, false, 40072},  TAccelerator{'l', true, false, 40141},
-    TAccelerator{'q', true, false, 40071},  TAccelerator{'s', true, false, 40033},
-    TAccelerator{'\r', false, true, 40004}, TAccelerator{'w', true, false, 40069},
+    TAccelerator{'a', true, false, cmd::kAutoMode},    TAccelerator{'c', true, false, cmd::kCapture},
+    TAccelerator{'e', true, false, cmd::kLogMode},     TAccelerator{'l', true, false, cmd::kQuickLoadFirst},
+    TAccelerator{'q', true, false, cmd::kSkip},        TAccelerator{'s', true, false, cmd::kQuickSave},
+    TAccelerator{'\r', false, true, cmd::kFullScreen}, TAccelerator{'w', true, false, cmd::kTextWindow},
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 constexpr int32_t kLengthFieldSize = 4;
@@ -31,7 +31,7 @@ bool TDumpedObject::RestoreInto(const TLoadContext& context, TSavableObject& tar
 int32_t TDumpedObject::SavedSize() { return length + kLengthFieldSize; }
 
 int32_t TDumpedObject::SaveTo(uint8_t* buffer) {
-  save::WriteI32(buffer, length);
+  qelib::WriteI32(buffer, length);
   if (length > 0) std::memcpy(buffer + kLengthFieldSize, data.get(), static_cast<size_t>(length));
   return length + kLengthFieldSize;
 }
@@ -40,7 +40,7 @@ int32_t TDumpedObject::LoadFrom(const TLoadContext&, const uint8_t* buffer, int3
   if (!buffer) return 0;
   Discard();
   if (available < kLengthFieldSize) return -1;
-  const uint32_t stored = save::ReadU32(buffer);
+  const uint32_t stored = qelib::ReadU32(buffer);
   // The stored length must leave room for itself and fit in what is there.
   if (stored > static_cast<uint32_t>(available - kLengthFieldSize)) return -1;
   const auto size = static_cast<int32_t>(stored);

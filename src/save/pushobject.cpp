@@ -1,6 +1,6 @@
 #include "save/pushobject.h"
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 constexpr int32_t kCountFieldSize = 4;
@@ -28,7 +28,7 @@ int32_t TPushObject::SavedSize() {
 }
 
 int32_t TPushObject::SaveTo(uint8_t* buffer) {
-  save::WriteI32(buffer, Count());
+  qelib::WriteI32(buffer, Count());
   int32_t written = kCountFieldSize;
   for (int32_t i = 0; i < Count(); ++i) written += At(i)->SaveTo(buffer + written);
   return written;
@@ -38,7 +38,7 @@ int32_t TPushObject::LoadFrom(const TLoadContext& context, const uint8_t* buffer
   if (!buffer) return 0;
   Clear();
   if (length < kCountFieldSize) return -1;
-  const uint32_t stored = save::ReadU32(buffer);
+  const uint32_t stored = qelib::ReadU32(buffer);
   // Every element takes at least its length field, which bounds a count that
   // could be believed before any element is read.
   if (stored > static_cast<uint32_t>((length - kCountFieldSize) / kSmallestElementSize)) return -1;

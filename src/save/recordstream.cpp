@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 #include "save/textimage.h"
 
 namespace {
@@ -69,7 +69,7 @@ public:
   uint8_t* Begin(const char* tag, int32_t bodySize) {
     uint8_t* body = Reserve(tag, kCountSize + static_cast<int64_t>(bodySize));
     if (!body) return nullptr;
-    save::WriteI32(body, bodySize);
+    qelib::WriteI32(body, bodySize);
     return body + kCountSize;
   }
 
@@ -111,7 +111,7 @@ void WriteEntry(const TRecordEntry& entry, TRecordWriter& writer) {
     case TRecordKind::kInt32:
     case TRecordKind::kInt16:
     case TRecordKind::kFloat:
-      if (uint8_t* body = writer.Begin(entry.tag, kValueSize)) save::WriteU32(body, ValueBits(entry));
+      if (uint8_t* body = writer.Begin(entry.tag, kValueSize)) qelib::WriteU32(body, ValueBits(entry));
       return;
     case TRecordKind::kStrings:
       for (int32_t i = 0; i < entry.length; ++i) {
@@ -143,7 +143,7 @@ public:
   // The tag at the current position.
   bool PeekTag(uint32_t& tag) const {
     if (Remaining() < kTagSize) return false;
-    tag = save::ReadU32(buffer + position);
+    tag = qelib::ReadU32(buffer + position);
     return true;
   }
 
@@ -151,7 +151,7 @@ public:
   // whole record lies in the data. Does not move.
   bool PeekCounted(const uint8_t*& body, int32_t& size) const {
     if (Remaining() < kHeaderSize) return false;
-    const uint32_t stored = save::ReadU32(buffer + position + kTagSize);
+    const uint32_t stored = qelib::ReadU32(buffer + position + kTagSize);
     if (stored > static_cast<uint32_t>(Remaining() - kHeaderSize)) return false;
     body = buffer + position + kHeaderSize;
     size = static_cast<int32_t>(stored);
@@ -221,7 +221,7 @@ bool ReadValue(const TRecordEntry& entry, TRecordReader& reader) {
   const uint8_t* body;
   int32_t stored;
   if (!reader.PeekCounted(body, stored) || stored < kValueSize) return false;
-  AssignValue(entry, save::ReadU32(body));
+  AssignValue(entry, qelib::ReadU32(body));
   reader.Advance(kHeaderSize + stored);
   return true;
 }

@@ -2,22 +2,22 @@
 
 #include <cstring>
 
+#include "qelib/littleendian.h"
 #include "qelib/random.h"
 #include "qelib/scramble.h"
-#include "save/littleendian.h"
 
 namespace save {
 
-uint32_t ScrambleWithNewKey(uint8_t* buffer, size_t size) {
-  const uint32_t key = qelib::NextRandom();
+uint32_t ScrambleWithNewKey(qelib::TRandom& random, uint8_t* buffer, size_t size) {
+  const uint32_t key = random.Next();
   qelib::ScrambleWords(buffer, size, key);
   return key;
 }
 
-std::vector<uint8_t> WrapScrambled(const uint8_t* body, size_t size) {
+std::vector<uint8_t> WrapScrambled(qelib::TRandom& random, const uint8_t* body, size_t size) {
   std::vector<uint8_t> image(kScrambleKeySize + size);
   if (size > 0) std::memcpy(image.data() + kScrambleKeySize, body, size);
-  WriteU32(image.data(), ScrambleWithNewKey(image.data() + kScrambleKeySize, size));
+  qelib::WriteU32(image.data(), ScrambleWithNewKey(random, image.data() + kScrambleKeySize, size));
   return image;
 }
 
@@ -25,7 +25,7 @@ bool UnwrapScrambled(const uint8_t* image, size_t size, std::vector<uint8_t>& bo
   body.clear();
   if (!image || size < kScrambleKeySize) return false;
   body.assign(image + kScrambleKeySize, image + size);
-  qelib::DescrambleWords(body.data(), body.size(), ReadU32(image));
+  qelib::DescrambleWords(body.data(), body.size(), qelib::ReadU32(image));
   return true;
 }
 

@@ -1,40 +1,35 @@
-// The dispatch table: one handler per opcode. Inert opcodes and the unused
-// slot 0 do nothing; commands whose effects belong to subsystems that are not
-// part of the engine yet go to the empty handler that marks them.
-#include "script/interpreter.h"
-#include "script/opcodetable.h"
+#include "script/commandtable.h"
+
+#include <stdexcept>
+#include <string>
 
 namespace script {
 
-const std::array<TInterpreter::THandler, 159>& TInterpreter::Handlers() {
-  static const std::array<THandler, 159> table = [] {
-    std::array<THandler, 159> t;
-    for (uint16_t opcode = 0; opcode <= kLastOpcode; ++opcode) {
-      const bool inert = opcode == 0 || IsInertOpcode(opcode);
-      t[opcode] = inert ? &TInterpreter::OpNothing : &TInterpreter::OpAwaitingSubsystem;
-    }
-    t[op::kJump] = &TInterpreter::OpJump;
-    t[op::kCall] = &TInterpreter::OpCall;
-    t[op::kReturn] = &TInterpreter::OpReturn;
-    t[op::kJumpIf] = &TInterpreter::OpJumpIf;
-    t[op::kCallIf] = &TInterpreter::OpCallIf;
-    t[op::kReturnIf] = &TInterpreter::OpReturnIf;
-    t[op::kJumpIfVar] = &TInterpreter::OpJumpIfVar;
-    t[op::kCallIfVar] = &TInterpreter::OpCallIfVar;
-    t[op::kReturnIfVar] = &TInterpreter::OpReturnIfVar;
-    t[op::kSet] = &TInterpreter::OpSet;
-    t[op::kSetVar] = &TInterpreter::OpSetVar;
-    t[op::kRandom] = &TInterpreter::OpRandom;
-    t[op::kWait] = &TInterpreter::OpWait;
-    t[op::kWaitHard] = &TInterpreter::OpWaitHard;
-    t[op::kNoInterrupt] = &TInterpreter::OpNoInterrupt;
-    t[op::kRecordOff] = &TInterpreter::OpRecordOff;
-    t[op::kMarking] = &TInterpreter::OpMarking;
-    t[op::kCurrentMessage] = &TInterpreter::OpCurrentMessage;
-    t[op::kTitleReset] = &TInterpreter::OpTitleReset;
-    return t;
-  }();
-  return table;
+void TCommandTable::Register(uint16_t opcode, THandler handler) {
+  if (opcode < kFirstOpcode || opcode > kLastOpcode)
+    throw std::logic_error("opcode " + std::to_string(opcode) + " does not exist");
+  if (handlers[opcode]) throw std::logic_error("opcode " + std::to_string(opcode) + " registered twice");
+  handlers[opcode] = std::move(handler);
+}
+
+void TCommandTable::RegisterWait(int32_t waitState, TWaitService service) {
+  if (!waits.emplace(waitState, std::move(service)).second)
+    throw std::logic_error("wait state " + std::to_string(waitState) + " registered twice");
+}
+
+bool TCommandTable::Handles(uint16_t opcode) const {
+  return opcode <= kLastOpcode && static_cast<bool>(handlers[opcode]);
+}
+
+void TCommandTable::Run(const TInstruction& instruction, TStepContext& context) const {
+  if (Handles(instruction.opcode)) handlers[instruction.opcode](instruction, context);
+}
+
+bool TCommandTable::ServiceWait(int32_t waitState, TStepContext& context) const {
+  const auto it = waits.find(waitState);
+  if (it == waits.end()) return false;
+  it->second(context);
+  return true;
 }
 
 }  // namespace script

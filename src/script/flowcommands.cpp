@@ -1,87 +1,69 @@
-// The commands that need only the script system and the variables: control
-// flow, assignments, random numbers, plain waits and the mode switches.
-#include <bit>
+#include "script/flowcommands.h"
 
-#include "qelib/random.h"
-#include "script/interpreter.h"
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace script {
 
-void TInterpreter::OpJump(const TInstruction& in, TStepContext&) { system.Jump(in.Int(0)); }
-
-// The return position is the current one, already past the CALL.
-void TInterpreter::OpCall(const TInstruction& in, TStepContext&) { system.Call(in.Int(0), -1); }
-
-void TInterpreter::OpReturn(const TInstruction&, TStepContext&) { ReturnOrRestore(); }
-
-void TInterpreter::OpJumpIf(const TInstruction& in, TStepContext&) {
-  if (variables.Compare(in.Word(0), in.Int(1), in.Float(2))) system.Jump(in.Int(3));
+// RETURN, or back to the wait that entered a system module when the stack
+// holds only the running module.
+void TFlowCommands::ReturnOrRestore() {
+  if (!c.system.Return()) c.state.waitState = c.state.savedWaitState;
 }
 
-void TInterpreter::OpCallIf(const TInstruction& in, TStepContext&) {
-  if (variables.Compare(in.Word(0), in.Int(1), in.Float(2))) system.Call(in.Int(3), -1);
-}
-
-void TInterpreter::OpReturnIf(const TInstruction& in, TStepContext&) {
-  if (variables.Compare(in.Word(0), in.Int(1), in.Float(2))) ReturnOrRestore();
-}
-
-void TInterpreter::OpJumpIfVar(const TInstruction& in, TStepContext&) {
-  if (variables.CompareWith(in.Word(0), in.Int(1), in.Word(2))) system.Jump(in.Int(3));
-}
-
-void TInterpreter::OpCallIfVar(const TInstruction& in, TStepContext&) {
-  if (variables.CompareWith(in.Word(0), in.Int(1), in.Word(2))) system.Call(in.Int(3), -1);
-}
-
-void TInterpreter::OpReturnIfVar(const TInstruction& in, TStepContext&) {
-  if (variables.CompareWith(in.Word(0), in.Int(1), in.Word(2))) ReturnOrRestore();
-}
-
-void TInterpreter::OpSet(const TInstruction& in, TStepContext&) {
-  variables.Assign(in.Word(0), in.Int(1), in.Word(2));
-}
-
-void TInterpreter::OpSetVar(const TInstruction& in, TStepContext&) {
-  variables.AssignFrom(in.Word(0), in.Int(1), in.Word(2));
-}
-
-void TInterpreter::OpRandom(const TInstruction& in, TStepContext&) {
-  if (float* target = variables.Resolve(in.Word(0))) *target = static_cast<float>(qelib::Random(in.Int(1)));
-}
-
-// A wait of 0 seconds has no bound: it lasts until an advance input.
-void TInterpreter::OpWait(const TInstruction& in, TStepContext&) {
+// A wait of 0 seconds has no bound: it lasts until an advance input (timed)
+// or, for the hard wait that input cannot end, until skipping.
+void TFlowCommands::Wait(const TInstruction& in, int32_t waitState) {
   const int32_t frames = SecondsToFrames(in.Float(0));
-  state.frameCounter = frames > 0 ? frames : -1;
-  state.waitState = kWaitTimed;
+  c.state.frameCounter = frames > 0 ? frames : -1;
+  c.state.waitState = waitState;
 }
 
-// Input cannot end this wait; at 0 seconds only skipping does.
-void TInterpreter::OpWaitHard(const TInstruction& in, TStepContext&) {
-  const int32_t frames = SecondsToFrames(in.Float(0));
-  state.frameCounter = frames > 0 ? frames : -1;
-  state.waitState = kWaitHard;
+void TFlowCommands::Register(TCommandTable& table) {
+  TScriptSystem& system = c.system;
+  TVariables& variables = c.variables;
+  TInterpreterState& state = c.state;
+  using TIn = const TInstruction&;
+  using TCtx = TStepContext&;
+  table.Register(op::kJump, [&system](TIn in, TCtx) { system.Jump(in.Int(0)); });
+  // The return position is the current one, already past the CALL.
+  table.Register(op::kCall, [&system](TIn in, TCtx) { system.Call(in.Int(0), -1); });
+  table.Register(op::kReturn, [this](TIn, TCtx) { ReturnOrRestore(); });
+  table.Register(op::kJumpIf, [&](TIn in, TCtx) {
+    if (variables.Compare(in.Word(0), in.Int(1), in.Float(2))) system.Jump(in.Int(3));
+  });
+  table.Register(op::kCallIf, [&](TIn in, TCtx) {
+    if (variables.Compare(in.Word(0), in.Int(1), in.Float(2))) system.Call(in.Int(3), -1);
+  });
+  table.Register(op::kReturnIf, [this, &variables](TIn in, TCtx) {
+    if (variables.Compare(in.Word(0), in.Int(1), in.Float(2))) ReturnOrRestore();
+  });
+  table.Register(op::kJumpIfVar, [&](TIn in, TCtx) {
+    if (variables.CompareWith(in.Word(0), in.Int(1), in.Word(2))) system.Jump(in.Int(3));
+  });
+  table.Register(op::kCallIfVar, [&](TIn in, TCtx) {
+    if (variables.CompareWith(in.Word(0), in.Int(1), in.Word(2))) system.Call(in.Int(3), -1);
+  });
+  table.Register(op::kReturnIfVar, [this, &variables](TIn in, TCtx) {
+    if (variables.CompareWith(in.Word(0), in.Int(1), in.Word(2))) ReturnOrRestore();
+  });
+  table.Register(op::kSet,
+                 [&variables](TIn in, TCtx) { variables.Assign(in.Word(0), in.Int(1), in.Word(2)); });
+  table.Register(op::kSetVar,
+                 [&variables](TIn in, TCtx) { variables.AssignFrom(in.Word(0), in.Int(1), in.Word(2)); });
+  table.Register(op::kRandom, [this](TIn in, TCtx) {
+    if (float* target = c.variables.Resolve(in.Word(0)))
+      *target = static_cast<float>(c.random.Random(in.Int(1)));
+  });
+  table.Register(op::kWait, [this](TIn in, TCtx) { Wait(in, kWaitTimed); });
+  table.Register(op::kWaitHard, [this](TIn in, TCtx) { Wait(in, kWaitHard); });
+  table.Register(op::kNoInterrupt, [&state](TIn in, TCtx context) {
+    state.noInterrupt = in.Int(0) != 0;
+    context.settings.Skip = false;
+  });
+  table.Register(op::kRecordOff, [&state](TIn in, TCtx) { state.recordOff = in.Int(0) != 0; });
+  table.Register(op::kMarking, [&state](TIn in, TCtx) { state.markingBits = in.Word(0); });
+  table.Register(op::kCurrentMessage, [&system](TIn in, TCtx) { system.SetCurrentMessage(in.Int(0)); });
+  table.Register(op::kTitleReset, [this](TIn, TCtx context) { c.resetToTitle(context.settings); });
 }
-
-void TInterpreter::OpNoInterrupt(const TInstruction& in, TStepContext& context) {
-  state.noInterrupt = in.Int(0) != 0;
-  context.settings.Skip = false;
-}
-
-void TInterpreter::OpRecordOff(const TInstruction& in, TStepContext&) { state.recordOff = in.Int(0) != 0; }
-
-void TInterpreter::OpMarking(const TInstruction& in, TStepContext&) { state.markingBits = in.Word(0); }
-
-void TInterpreter::OpCurrentMessage(const TInstruction& in, TStepContext&) {
-  system.SetCurrentMessage(in.Int(0));
-}
-
-void TInterpreter::OpTitleReset(const TInstruction&, TStepContext& context) {
-  ResetToTitle(context.settings);
-}
-
-void TInterpreter::OpNothing(const TInstruction&, TStepContext&) {}
 
 }  // namespace script

@@ -1,8 +1,8 @@
 // The part of the step that reacts to the player before any instruction
 // runs: the one-shot switches, a clicked text link, and the global inputs.
+#include "config/inputstate.h"
+#include "config/settings.h"
 #include "script/interpreter.h"
-#include "shell/inputstate.h"
-#include "shell/settings.h"
 
 namespace script {
 
@@ -43,9 +43,9 @@ void TInterpreter::FollowPendingLink(TStepContext&) {
   if (state.pendingLinkTarget == -1) return;
   // The message that held the link runs again once the link returns.
   system.Rewind(1);
-  RecordLinkInHistory();
+  if (hooks.recordLinkInHistory) hooks.recordLinkInHistory();
   system.Call(state.pendingLinkTarget, -1);
-  PushTextState();
+  if (hooks.pushTextState) hooks.pushTextState();
   state.pendingLinkTarget = -1;
   state.pendingLinkChoice = -1;
   state.waitState = kWaitRun;
@@ -115,12 +115,12 @@ void TInterpreter::HandleWindowActions(TStepContext& context) {
         settings.LogMode = !settings.LogMode;
         break;
       case kRightQuickSave:
-        QuickSave(context);
+        if (hooks.quickSave) hooks.quickSave(context);
         PlaySystemSound(context, kSoundAction);
         context.menusChanged = true;
         break;
       case kRightQuickLoad:
-        QuickLoad(context);
+        if (hooks.quickLoad) hooks.quickLoad(context);
         PlaySystemSound(context, kSoundAction);
         context.menusChanged = true;
         break;

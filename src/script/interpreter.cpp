@@ -2,24 +2,27 @@
 
 #include <cmath>
 
-#include "qelib/random.h"
+#include "config/inputstate.h"
+#include "config/settings.h"
 #include "script/opcodetable.h"
-#include "shell/inputstate.h"
-#include "shell/settings.h"
 #include "text/readlist.h"
 
 namespace script {
 
 namespace {
 
-constexpr uint16_t kMessageOpcodes[] = {1, 2, 132, 133};
+constexpr uint16_t kMessageOpcodes[] = {op::kMessage, op::kSay, op::kMessageLinks, op::kSayLinks};
 constexpr int32_t kMaxWaitFrames = 0x7FFFFFFF / 2;
 
 // Instructions a batch of picture changes looks past, in their stored order.
-constexpr uint16_t kTransparentOpcodes[] = {143, 144, 145, 146, 149, 150, 3,  4,  29, 22,
-                                            23,  31,  5,   55,  115, 116, 20, 48, 47, 53};
+constexpr uint16_t kTransparentOpcodes[] = {
+    op::kChrMove,    op::kOp144,   op::kOp145,     op::kOp146,          op::kChrMoveX,
+    op::kChrMoveY,   op::kMusic,   op::kMusicFade, op::kMusicStop,      op::kEnv,
+    op::kEnvFade,    op::kEnvStop, op::kSe,        op::kSeStop,         op::kSeBank,
+    op::kSeBankStop, op::kSet,     op::kSetVar,    op::kCurrentMessage, op::kRecordOff};
 // Changes that can share the transition of the change before them.
-constexpr uint16_t kBatchableOpcodes[] = {8, 21, 43, 46, 59, 130, 142};
+constexpr uint16_t kBatchableOpcodes[] = {op::kChr,  op::kBgKeep, op::kBgKeepParam, op::kChrParam,
+                                          op::kChr3, op::kEff,    op::kChrSet};
 
 bool IsMessageOpcode(uint16_t opcode) {
   for (const uint16_t m : kMessageOpcodes) {
@@ -36,34 +39,35 @@ int32_t SecondsToFrames(float seconds) {
   return frames >= kMaxWaitFrames ? kMaxWaitFrames : static_cast<int32_t>(frames);
 }
 
-TInterpreter::TInterpreter(TScriptSystem& scriptSystem, TVariables& vars, TScriptDiagnostics& sink)
-    : system(scriptSystem), variables(vars), diagnostics(sink) {}
+TInterpreter::TInterpreter(TScriptSystem& scriptSystem, TVariables& vars, TScriptDiagnostics& sink,
+                           qelib::TRandom& generator)
+    : system(scriptSystem), variables(vars), diagnostics(sink), random(generator) {}
 
 bool TInterpreter::Step(TStepContext& context) {
-  qelib::NextRandom();
+  random.Next();
   state.redraw = false;
   executedThisStep = 0;
-  ApplyVolumes(context);
+  if (hooks.beginStep) hooks.beginStep(context);
   ApplyForceSwitches(context);
   FollowPendingLink(context);
   if (SystemScreenOpen()) {
     Animate(context);
-    RunSystemScreen(context);
+    if (hooks.runSystemScreen) hooks.runSystemScreen(context);
     return state.redraw;
   }
-  if (PointerOverlayActive()) {
-    RunPointerOverlay(context);
+  if (hooks.pointerOverlayActive && hooks.pointerOverlayActive()) {
+    if (hooks.runPointerOverlay) hooks.runPointerOverlay(context);
     Animate(context);
     return state.redraw;
   }
   if (context.settings.LogMode && HistoryCount() > 0) {
-    RunBacklog(context);
+    if (hooks.runBacklog) hooks.runBacklog(context);
     return state.redraw;
   }
   HandleGlobalInput(context);
   RunExecutionLoop(context);
   if (Skipping(context) && context.settings.SkipSpeed == 0) context.noPacing = true;
-  ComposeFrame(context);
+  if (hooks.composeFrame) hooks.composeFrame(context);
   return state.redraw;
 }
 
@@ -86,7 +90,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
       if (state.autosaveHold > 0) --state.autosaveHold;
       const bool recording = !state.noInterrupt && !state.recordOff && state.markingBits == 0 &&
                              !state.replay && !SystemScreenOpen();
-      if (recording) StoreZappingSlot();
+      if (recording && hooks.storeZappingSlot) hooks.storeZappingSlot();
     }
     if (!system.Fetch(instruction)) {
       if (!reportedStall) {
@@ -101,7 +105,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
       return false;
     }
     reportedStall = false;
-    Dispatch(instruction, context);
+    commands.Run(instruction, context);
     // Counted over the whole step: waits that end at once (while skipping)
     // must not reset the count.
     if (instructionLimit > 0 && ++executedThisStep >= instructionLimit && state.waitState == kWaitRun) {
@@ -114,9 +118,20 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
   return true;
 }
 
-void TInterpreter::Dispatch(const TInstruction& instruction, TStepContext& context) {
-  if (instruction.opcode > kLastOpcode) return;
-  (this->*Handlers()[instruction.opcode])(instruction, context);
+void TInterpreter::Animate(TStepContext& context) {
+  if (hooks.animate) hooks.animate(context);
+}
+
+void TInterpreter::PlaySystemSound(TStepContext& context, int32_t sound) {
+  if (hooks.playSystemSound) hooks.playSystemSound(context, sound);
+}
+
+bool TInterpreter::SystemScreenOpen() const { return hooks.systemScreenOpen && hooks.systemScreenOpen(); }
+
+bool TInterpreter::NewestMessageRead() const { return hooks.newestMessageRead && hooks.newestMessageRead(); }
+
+bool TInterpreter::MessageWindowExists() const {
+  return hooks.messageWindowExists && hooks.messageWindowExists();
 }
 
 void TInterpreter::EndWait() {
@@ -135,7 +150,7 @@ void TInterpreter::ServiceWait(TStepContext& context) {
       ServiceTimedWait(context, false);
       return;
     default:
-      ServiceSubsystemWait(context);
+      commands.ServiceWait(state.waitState, context);
       return;
   }
 }
@@ -192,10 +207,6 @@ void TInterpreter::ConsumeInput(TStepContext& context) {
   context.input.mouseY = y;
   context.input.prevX = px;
   context.input.prevY = py;
-}
-
-void TInterpreter::ReturnOrRestore() {
-  if (!system.Return()) state.waitState = state.savedWaitState;
 }
 
 bool TInterpreter::NewStory(TSettings& settings, bool trace) {

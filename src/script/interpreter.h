@@ -3,13 +3,15 @@
 // the step to a system screen or the backlog when one is open, handles the
 // global inputs (skip, auto, the hidden window, the right-click action), then
 // runs instructions until one enters a wait state and services that wait.
-#include <array>
 #include <cstdint>
 
+#include "qelib/random.h"
+#include "script/commandtable.h"
 #include "script/diagnostics.h"
 #include "script/instruction.h"
 #include "script/interpreterstate.h"
 #include "script/scriptsystem.h"
+#include "script/stephooks.h"
 #include "script/variables.h"
 
 class TReadList;
@@ -20,7 +22,8 @@ constexpr int64_t kDefaultInstructionLimit = 50'000'000;
 
 class TInterpreter {
 public:
-  TInterpreter(TScriptSystem& system, TVariables& variables, TScriptDiagnostics& diagnostics);
+  TInterpreter(TScriptSystem& system, TVariables& variables, TScriptDiagnostics& diagnostics,
+               qelib::TRandom& random);
 
   // One logical frame; returns the redraw flag.
   bool Step(TStepContext& context);
@@ -60,10 +63,12 @@ public:
   bool AdvanceInput(const TStepContext& context) const;
   void ConsumeInput(TStepContext& context);
 
-private:
-  using THandler = void (TInterpreter::*)(const TInstruction&, TStepContext&);
-  static const std::array<THandler, 159>& Handlers();
+  // Where the command families register their commands and waits, and the
+  // game fills in the parts of the step around them.
+  TCommandTable& Commands() { return commands; }
+  TStepHooks& Hooks() { return hooks; }
 
+private:
   void ApplyForceSwitches(TStepContext& context);
   void FollowPendingLink(TStepContext& context);
   void HandleGlobalInput(TStepContext& context);
@@ -75,56 +80,18 @@ private:
   void ServiceWait(TStepContext& context);
   void ServiceTimedWait(TStepContext& context, bool inputEnds);
   void EndWait();
-  void Dispatch(const TInstruction& instruction, TStepContext& context);
-  void ReturnOrRestore();
-
-  // Commands that need nothing but the script system and the variables.
-  void OpJump(const TInstruction& in, TStepContext& context);
-  void OpCall(const TInstruction& in, TStepContext& context);
-  void OpReturn(const TInstruction& in, TStepContext& context);
-  void OpJumpIf(const TInstruction& in, TStepContext& context);
-  void OpCallIf(const TInstruction& in, TStepContext& context);
-  void OpReturnIf(const TInstruction& in, TStepContext& context);
-  void OpJumpIfVar(const TInstruction& in, TStepContext& context);
-  void OpCallIfVar(const TInstruction& in, TStepContext& context);
-  void OpReturnIfVar(const TInstruction& in, TStepContext& context);
-  void OpSet(const TInstruction& in, TStepContext& context);
-  void OpSetVar(const TInstruction& in, TStepContext& context);
-  void OpRandom(const TInstruction& in, TStepContext& context);
-  void OpWait(const TInstruction& in, TStepContext& context);
-  void OpWaitHard(const TInstruction& in, TStepContext& context);
-  void OpNoInterrupt(const TInstruction& in, TStepContext& context);
-  void OpRecordOff(const TInstruction& in, TStepContext& context);
-  void OpMarking(const TInstruction& in, TStepContext& context);
-  void OpCurrentMessage(const TInstruction& in, TStepContext& context);
-  void OpTitleReset(const TInstruction& in, TStepContext& context);
-  void OpNothing(const TInstruction& in, TStepContext& context);
-
-  // Empty handlers: each stands where a later subsystem (renderer, sound,
-  // text windows, read-state lists, save system, screens) takes over. None
-  // of them pretends to work; see pendinghandlers.cpp.
-  void OpAwaitingSubsystem(const TInstruction& in, TStepContext& context);
-  void ApplyVolumes(TStepContext& context);
+  void Animate(TStepContext& context);
   void PlaySystemSound(TStepContext& context, int32_t sound);
   bool SystemScreenOpen() const;
-  void RunSystemScreen(TStepContext& context);
-  bool PointerOverlayActive() const;
-  void RunPointerOverlay(TStepContext& context);
-  void RunBacklog(TStepContext& context);
   bool NewestMessageRead() const;
   bool MessageWindowExists() const;
-  void QuickSave(TStepContext& context);
-  void QuickLoad(TStepContext& context);
-  void RecordLinkInHistory();
-  void PushTextState();
-  void StoreZappingSlot();
-  void Animate(TStepContext& context);
-  void ServiceSubsystemWait(TStepContext& context);
-  void ComposeFrame(TStepContext& context);
 
   TScriptSystem& system;
   TVariables& variables;
   TScriptDiagnostics& diagnostics;
+  qelib::TRandom& random;
+  TCommandTable commands;
+  TStepHooks hooks;
   TInterpreterState state;
   TReadList* history = nullptr;
   int64_t instructionLimit = kDefaultInstructionLimit;

@@ -2,8 +2,6 @@
 // The interpreter's state between steps, and the context one step is given.
 #include <cstdint>
 
-class VOveruv;
-class TSoundSystem;
 class TSettings;
 class TInputState;
 
@@ -72,11 +70,9 @@ struct TInterpreterState {
   bool replay = false;
 };
 
-// What the frame loop hands to one step. The renderer and the sound system
-// may be null while those subsystems are absent.
+// What one step hands to the commands: the player's settings and input, and
+// what the step reports back to the frame loop.
 struct TStepContext {
-  VOveruv* renderer;
-  TSoundSystem* sound;
   TSettings& settings;
   TInputState& input;
   bool& menusChanged;

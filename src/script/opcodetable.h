@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/opcodelist.h"
+
 namespace script {
 
 constexpr uint16_t kFirstOpcode = 1;
@@ -29,31 +31,10 @@ uint16_t OpcodeByName(std::string_view name);
 bool IsInertOpcode(uint16_t opcode);
 
 namespace op {
-// Opcodes the interpreter refers to by name.
-constexpr uint16_t kMessage = 1;
-constexpr uint16_t kNamedMessage = 2;
-constexpr uint16_t kChoice = 9;
-constexpr uint16_t kJump = 10;
-constexpr uint16_t kCall = 11;
-constexpr uint16_t kReturn = 12;
-constexpr uint16_t kJumpIf = 13;
-constexpr uint16_t kCallIf = 14;
-constexpr uint16_t kReturnIf = 15;
-constexpr uint16_t kWait = 16;
-constexpr uint16_t kSet = 20;
-constexpr uint16_t kWaitHard = 28;
-constexpr uint16_t kJumpIfVar = 33;
-constexpr uint16_t kCallIfVar = 34;
-constexpr uint16_t kReturnIfVar = 35;
-constexpr uint16_t kNoInterrupt = 37;
-constexpr uint16_t kCurrentMessage = 47;
-constexpr uint16_t kSetVar = 48;
-constexpr uint16_t kTitleReset = 67;
-constexpr uint16_t kRecordOff = 53;
-constexpr uint16_t kLinkMessage = 132;
-constexpr uint16_t kLinkNamedMessage = 133;
-constexpr uint16_t kRandom = 139;
-constexpr uint16_t kMarking = 154;
+// The opcodes by name, e.g. op::kJump; from the one list in opcodelist.h.
+#define ORV_OPCODE_CONSTANT(number, constant, name, layout) constexpr uint16_t constant = number;
+ORV_OPCODES(ORV_OPCODE_CONSTANT)
+#undef ORV_OPCODE_CONSTANT
 }  // namespace op
 
 }  // namespace script

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "config/settings.h"
 #include "files/fileerror.h"
 #include "script/gamemodulesource.h"
-#include "shell/inputstate.h"
-#include "shell/settings.h"
 #include "text/readstatelayout.h"
 
 namespace script {
@@ -37,7 +36,13 @@ void TModuleSourceSlot::ForEach(const std::function<void(const qelib::TString&, 
   if (current) current->ForEach(visit);
 }
 
-TScriptGame::TScriptGame() { interpreter.SetHistory(&history); }
+TScriptGame::TScriptGame(qelib::TRandom& random)
+    : interpreter(system, variables, diagnostics, random),
+      flow({system, variables, interpreter.State(), random,
+            [this](TSettings& settings) { interpreter.ResetToTitle(settings); }}) {
+  interpreter.SetHistory(&history);
+  flow.Register(interpreter.Commands());
+}
 
 bool TScriptGame::Boot(TSettings&) {
   if (source.Get() == nullptr) {
@@ -94,32 +99,5 @@ std::string TScriptGame::Dump() {
   out += "\n";
   return out;
 }
-
-TScriptGame& ScriptGame() {
-  static TScriptGame game;
-  return game;
-}
-
-bool BootScripts(VOveruv*, TSoundSystem*, TSettings& settings, bool, bool) {
-  return ScriptGame().Boot(settings);
-}
-
-bool BeginRun(VOveruv*, TSoundSystem*, TSettings& settings, bool startFlag) {
-  return ScriptGame().BeginRun(settings, startFlag);
-}
-
-bool StepScripts(TInputState& input, VOveruv* renderer, TSoundSystem* sound, TSettings& settings,
-                 bool& menusChanged, bool& noPacing) {
-  TStepContext context{renderer, sound, settings, input, menusChanged, noPacing};
-  return ScriptGame().Step(context);
-}
-
-void EndRun(VOveruv*, TSoundSystem*, TSettings&) { ScriptGame().EndRun(); }
-
-std::string DumpScriptState() { return ScriptGame().Dump(); }
-
-void SetScriptDiagnosticSink(TDiagnosticSink sink) { ScriptGame().diagnostics.SetSink(std::move(sink)); }
-
-void SetScriptInstructionLimit(int64_t limit) { ScriptGame().interpreter.SetInstructionLimit(limit); }
 
 }  // namespace script

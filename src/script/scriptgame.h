@@ -1,13 +1,15 @@
 #pragma once
-// The script side of the game state: the catalogue, the running modules, the
-// variables and the interpreter, with the diagnostics they report through.
-// One instance serves the program (ScriptGame()); tests build their own.
+// The script side of a running story: the catalogue, the running modules,
+// the variables and the interpreter with its flow commands, and the
+// diagnostics they report through. The game's owner holds one per run; tests
+// build their own.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "script/catalogue.h"
 #include "script/diagnostics.h"
+#include "script/flowcommands.h"
 #include "script/interpreter.h"
 #include "script/modulesource.h"
 #include "script/scriptsystem.h"
@@ -15,10 +17,7 @@
 #include "text/readlist.h"
 #include "text/sortlist.h"
 
-class VOveruv;
-class TSoundSystem;
 class TSettings;
-class TInputState;
 
 namespace script {
 
@@ -37,7 +36,7 @@ private:
 
 class TScriptGame {
 public:
-  TScriptGame();
+  explicit TScriptGame(qelib::TRandom& random);
 
   // Builds the catalogue (from the game's pack and folder unless a source
   // was set) and re-creates the read-state set and the history
@@ -56,23 +55,10 @@ public:
   TScriptCatalogue catalogue;
   TScriptSystem system{source, diagnostics};
   TVariables variables{system, diagnostics};
-  TInterpreter interpreter{system, variables, diagnostics};
+  TInterpreter interpreter;
+  TFlowCommands flow;
   TSortList readState;
   TReadList history;
 };
-
-TScriptGame& ScriptGame();
-
-// The frame loop's entry points. Renderer and sound system may be null while
-// those subsystems are absent.
-bool BootScripts(VOveruv* renderer, TSoundSystem* sound, TSettings& settings, bool cdMusic, bool cdListLocal);
-bool BeginRun(VOveruv* renderer, TSoundSystem* sound, TSettings& settings, bool startFlag);
-bool StepScripts(TInputState& input, VOveruv* renderer, TSoundSystem* sound, TSettings& settings,
-                 bool& menusChanged, bool& noPacing);
-void EndRun(VOveruv* renderer, TSoundSystem* sound, TSettings& settings);
-std::string DumpScriptState();
-void SetScriptDiagnosticSink(TDiagnosticSink sink);
-// Ends a step after this many instructions without a wait (0: no limit).
-void SetScriptInstructionLimit(int64_t limit);
 
 }  // namespace script

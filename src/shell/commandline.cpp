@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace {
 

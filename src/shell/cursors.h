@@ -5,11 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "config/cursorkind.h"
+#include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/settings.h"
 #include "shell/shellstate.h"
-
-enum class TCursorKind : uint8_t { Normal, Busy, Pointer0, Pointer1, Pointer2, Pointer3 };
 
 constexpr int32_t kCursorSlotCount = 18;
 // A busy period longer than this drops the clicks made during it.

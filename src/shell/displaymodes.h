@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/settings.h"
 #include "shell/shellstate.h"
 
 constexpr int32_t kResolutionCount = 4;

@@ -6,14 +6,15 @@
 
 TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eventQueue, TWindowProc& proc,
                        TFrameClient& frameClient, TShellState& shellState, TSettings& settingsRecord,
-                       TInputState& inputRecord)
+                       TInputState& inputRecord, TReport reportFailure)
     : clock(clockSource),
       events(eventQueue),
       windowProc(proc),
       client(frameClient),
       state(shellState),
       settings(settingsRecord),
-      input(inputRecord) {}
+      input(inputRecord),
+      report(std::move(reportFailure)) {}
 
 void TFrameLoop::BeginRun() {
   running = true;
@@ -77,8 +78,9 @@ void TFrameLoop::StepPhase(bool& menusChanged, bool& noPacing) {
     bool stepNoPacing = false;
     try {
       state.resyncRequested = client.Step(stepMenusChanged, stepNoPacing);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       active = false;
+      if (report) report(std::string("the game stopped: ") + e.what());
     }
     ++lastStepCount;
     menusChanged = menusChanged || stepMenusChanged;

@@ -4,11 +4,13 @@
 // composes and shows the changed areas, and paces itself to one frame per
 // 33 ms.
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 
+#include "config/inputstate.h"
+#include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/inputstate.h"
-#include "shell/settings.h"
 #include "shell/shellstate.h"
 #include "shell/windowproc.h"
 
@@ -41,8 +43,13 @@ platform::TEvent TranslateAccelerator(const platform::TEvent& event);
 
 class TFrameLoop {
 public:
+  // A step that throws stops the game for the rest of the run; what it threw
+  // goes to report, so the stop is never silent.
+  using TReport = std::function<void(const std::string& text)>;
+
   TFrameLoop(platform::TClock& clock, platform::TEventQueue& events, TWindowProc& windowProc,
-             TFrameClient& client, TShellState& state, TSettings& settings, TInputState& input);
+             TFrameClient& client, TShellState& state, TSettings& settings, TInputState& input,
+             TReport report);
 
   // Starts a run: running and active, no lag.
   void BeginRun();
@@ -67,6 +74,7 @@ private:
   TShellState& state;
   TSettings& settings;
   TInputState& input;
+  TReport report;
   TSettings snapshot;
   uint32_t frameStart = 0;
 };

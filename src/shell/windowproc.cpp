@@ -101,6 +101,8 @@ void TWindowProc::Handle(const TEvent& event) {
       break;
     case TEvent::TKind::Activate:
     case TEvent::TKind::Deactivate:
+      if (hooks.activation) hooks.activation(event.kind == TEvent::TKind::Activate);
+      break;
     case TEvent::TKind::Quit:
       break;
   }

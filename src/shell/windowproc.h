@@ -3,9 +3,9 @@
 // asks before closing, runs menu commands and forwards the 50 ms timer.
 #include <functional>
 
+#include "config/inputstate.h"
+#include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/inputstate.h"
-#include "shell/settings.h"
 #include "shell/shellstate.h"
 
 class TWindowProc {

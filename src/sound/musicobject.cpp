@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 #include "sound/soundsystem.h"
 
 namespace {
@@ -11,19 +11,19 @@ constexpr int32_t kFixedRecordBytes = 4 + 1 + 4 + 4 + 4;  // kind, name's zero, 
 constexpr double kMillisecondsPerSecond = 1000.0;
 
 void PutI32(uint8_t*& out, int32_t value) {
-  save::WriteI32(out, value);
+  qelib::WriteI32(out, value);
   out += 4;
 }
 
 void PutF32(uint8_t*& out, float value) {
   uint32_t bits = 0;
   std::memcpy(&bits, &value, 4);
-  save::WriteU32(out, bits);
+  qelib::WriteU32(out, bits);
   out += 4;
 }
 
 float GetF32(const uint8_t* in) {
-  const uint32_t bits = save::ReadU32(in);
+  const uint32_t bits = qelib::ReadU32(in);
   float value = 0;
   std::memcpy(&value, &bits, 4);
   return value;
@@ -112,7 +112,7 @@ int32_t TMusicObject::SaveTo(uint8_t* buffer) {
 int32_t TMusicObject::LoadFrom(const TLoadContext& loadContext, const uint8_t* buffer, int32_t length) {
   if (context && context->sound && channel != -1) context->sound->Stop(channel);
   if (length < kFixedRecordBytes) return -1;
-  const int32_t loadedKind = save::ReadI32(buffer);
+  const int32_t loadedKind = qelib::ReadI32(buffer);
   if (loadedKind != kMusic && loadedKind != kEnvironment) return -1;
   const auto* text = buffer + 4;
   const void* zero = std::memchr(text, 0, static_cast<size_t>(length - 4));
@@ -124,7 +124,7 @@ int32_t TMusicObject::LoadFrom(const TLoadContext& loadContext, const uint8_t* b
   name.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(nameLength));
   volume = GetF32(rest);
   pan = GetF32(rest + 4);
-  channel = save::ReadI32(rest + 8);
+  channel = qelib::ReadI32(rest + 8);
   if (context) {
     if (loadContext.settings) context->settings = SoundSettingsOf(*loadContext.settings);
     if (!name.empty() && channel != -1) {

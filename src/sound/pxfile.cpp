@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sound/bytes.h"
+#include "qelib/littleendian.h"
 
 namespace {
 
@@ -24,15 +24,15 @@ constexpr uint32_t kLoopReadSize = 16;
 
 std::optional<TPxTrack> ParseTrack(const uint8_t* chunk, int64_t chunkPosition, uint32_t chunkSize) {
   TPxTrack track;
-  track.number = ReadU32(chunk + kTrackNumber);
-  const uint32_t dataOffset = ReadU32(chunk + kTrackDataOffset);
+  track.number = qelib::ReadU32(chunk + kTrackNumber);
+  const uint32_t dataOffset = qelib::ReadU32(chunk + kTrackDataOffset);
   if (dataOffset < kPxTrackHeaderSize || dataOffset > chunkSize) return std::nullopt;
   track.dataPosition = chunkPosition + dataOffset;
   track.dataSize = chunkSize - dataOffset;
-  track.length = ReadU32(chunk + kTrackLength);
-  track.rate = ReadU32(chunk + kTrackRate);
-  track.channels = ReadU16(chunk + kTrackChannels);
-  track.bits = ReadU16(chunk + kTrackBits);
+  track.length = qelib::ReadU32(chunk + kTrackLength);
+  track.rate = qelib::ReadU32(chunk + kTrackRate);
+  track.channels = qelib::ReadU16(chunk + kTrackChannels);
+  track.bits = qelib::ReadU16(chunk + kTrackBits);
   switch (chunk[kTrackCodec]) {
     case static_cast<uint8_t>(TPxCodec::Pcm):
       if (track.bits != kPcmBits) return std::nullopt;
@@ -68,15 +68,16 @@ uint32_t PxSamplesInData(TPxCodec codec, uint32_t dataSize, int32_t channels) {
 
 std::optional<TPxFile> ParsePx(TSoundSource& source, int64_t offset) {
   uint8_t header[kPxHeaderSize];
-  if (!source.ReadExact(offset, header, sizeof header) || ReadU32(header) != kPxMagic) return std::nullopt;
+  if (!source.ReadExact(offset, header, sizeof header) || qelib::ReadU32(header) != kPxMagic)
+    return std::nullopt;
   TPxFile file;
-  int64_t remaining = static_cast<int64_t>(ReadU32(header + 4)) - kPxHeaderSize;
+  int64_t remaining = static_cast<int64_t>(qelib::ReadU32(header + 4)) - kPxHeaderSize;
   int64_t position = offset + kPxHeaderSize;
   while (remaining > 0) {
     uint8_t chunk[kPxTrackHeaderSize] = {};
     if (!source.ReadExact(position, chunk, kPxChunkHeaderSize)) return std::nullopt;
-    const uint32_t tag = ReadU32(chunk);
-    const uint32_t size = ReadU32(chunk + 4);
+    const uint32_t tag = qelib::ReadU32(chunk);
+    const uint32_t size = qelib::ReadU32(chunk + 4);
     if (size < kPxChunkHeaderSize || position + size > source.Size()) return std::nullopt;
     if (tag == kPxTrackTag) {
       if (size < kPxTrackHeaderSize) return std::nullopt;
@@ -87,7 +88,7 @@ std::optional<TPxFile> ParsePx(TSoundSource& source, int64_t offset) {
     } else if (tag == kPxLoopTag) {
       if (size < kLoopReadSize || !source.ReadExact(position, chunk, kLoopReadSize)) return std::nullopt;
       file.looping = true;
-      file.loopStart = ReadU32(chunk + kLoopStart);
+      file.loopStart = qelib::ReadU32(chunk + kLoopStart);
     }
     position += size;
     remaining -= size;

@@ -1,6 +1,6 @@
 #include "sound/pxwriter.h"
 
-#include "sound/bytes.h"
+#include "qelib/littleendian.h"
 #include "sound/deltacodec.h"
 
 namespace {
@@ -12,32 +12,32 @@ constexpr uint16_t kDeltaBits = 4;
 
 std::vector<uint8_t> WritePx(const std::vector<TPxTrackData>& tracks, std::optional<uint32_t> loopStart) {
   std::vector<uint8_t> out;
-  AppendU32(out, kPxMagic);
-  AppendU32(out, 0);
+  qelib::AppendU32(out, kPxMagic);
+  qelib::AppendU32(out, 0);
   for (const TPxTrackData& track : tracks) {
-    AppendU32(out, kPxTrackTag);
-    AppendU32(out, static_cast<uint32_t>(kPxTrackHeaderSize + track.data.size()));
-    AppendU32(out, track.number);
-    AppendU32(out, kPxTrackHeaderSize);
-    AppendU32(out, track.length);
-    AppendU32(out, track.rate);
-    AppendU16(out, 0);
-    AppendU16(out, static_cast<uint32_t>(track.channels));
-    AppendU16(out, track.codec == TPxCodec::Delta ? kDeltaBits : kPcmBits);
+    qelib::AppendU32(out, kPxTrackTag);
+    qelib::AppendU32(out, static_cast<uint32_t>(kPxTrackHeaderSize + track.data.size()));
+    qelib::AppendU32(out, track.number);
+    qelib::AppendU32(out, kPxTrackHeaderSize);
+    qelib::AppendU32(out, track.length);
+    qelib::AppendU32(out, track.rate);
+    qelib::AppendU16(out, 0);
+    qelib::AppendU16(out, static_cast<uint32_t>(track.channels));
+    qelib::AppendU16(out, track.codec == TPxCodec::Delta ? kDeltaBits : kPcmBits);
     out.push_back(static_cast<uint8_t>(track.codec));
     out.push_back(0);
-    AppendU32(out, 0);
+    qelib::AppendU32(out, 0);
     out.insert(out.end(), track.data.begin(), track.data.end());
   }
   if (loopStart) {
-    AppendU32(out, kPxLoopTag);
-    AppendU32(out, kPxLoopChunkSize);
-    AppendU32(out, 0);
-    AppendU32(out, *loopStart);
-    AppendU32(out, 0);
-    AppendU32(out, 0);
+    qelib::AppendU32(out, kPxLoopTag);
+    qelib::AppendU32(out, kPxLoopChunkSize);
+    qelib::AppendU32(out, 0);
+    qelib::AppendU32(out, *loopStart);
+    qelib::AppendU32(out, 0);
+    qelib::AppendU32(out, 0);
   }
-  WriteU32(out.data() + 4, static_cast<uint32_t>(out.size()));
+  qelib::WriteU32(out.data() + 4, static_cast<uint32_t>(out.size()));
   return out;
 }
 
@@ -48,7 +48,7 @@ TPxTrackData MakePcmTrack(const std::vector<int16_t>& samples, int32_t channels,
   track.channels = channels;
   track.length = static_cast<uint32_t>(samples.size() / static_cast<size_t>(channels));
   for (size_t i = 0; i < track.length * static_cast<size_t>(channels); ++i) {
-    AppendU16(track.data, static_cast<uint16_t>(samples[i]));
+    qelib::AppendU16(track.data, static_cast<uint16_t>(samples[i]));
   }
   return track;
 }

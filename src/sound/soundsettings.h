@@ -3,7 +3,7 @@
 // the sound library needs only its declaration.
 #include <cstdint>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 struct TSoundSettings {
   bool SoundEnable = true;

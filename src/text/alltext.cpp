@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int32_t TAllText::SavedSize() {
 }
 
 int32_t TAllText::SaveTo(uint8_t* buffer) {
-  save::WriteI32(buffer, Count());
+  qelib::WriteI32(buffer, Count());
   int32_t at = kCountSize;
   for (int32_t i = 0; i < Count(); ++i) at += At(i)->SaveTo(buffer + at);
   return at;
@@ -35,7 +35,7 @@ int32_t TAllText::SaveTo(uint8_t* buffer) {
 int32_t TAllText::LoadFrom(const TLoadContext& context, const uint8_t* buffer, int32_t length) {
   Clear();
   if (!buffer || length < kCountSize) return -1;
-  const int32_t count = save::ReadI32(buffer);
+  const int32_t count = qelib::ReadI32(buffer);
   if (count < 0 || count > (length - kCountSize) / kMinTextRecord) return -1;
   int32_t at = kCountSize;
   for (int32_t i = 0; i < count; ++i) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 
@@ -186,14 +186,14 @@ int32_t TBitElementList::SaveTo(uint8_t* buffer) { return SaveTable(buffer); }
 
 int32_t TBitElementList::SaveTable(uint8_t* buffer) const {
   uint8_t* out = buffer;
-  save::WriteI32(out, capacity);
-  save::WriteI32(out + kIntSize, fieldCount);
+  qelib::WriteI32(out, capacity);
+  qelib::WriteI32(out + kIntSize, fieldCount);
   out += 2 * kIntSize;
   for (int32_t width : widths) {
-    save::WriteI32(out, width);
+    qelib::WriteI32(out, width);
     out += kIntSize;
   }
-  save::WriteI32(out, count);
+  qelib::WriteI32(out, count);
   out += kIntSize;
   const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(recordSize);
   if (bytes > 0) std::memcpy(out, records.data(), bytes);
@@ -202,20 +202,20 @@ int32_t TBitElementList::SaveTable(uint8_t* buffer) const {
 
 int32_t TBitElementList::ReadTableImage(const uint8_t* buffer, int32_t length, TTableImage& image) {
   if (length < 2 * kIntSize) return -1;
-  image.capacity = save::ReadI32(buffer);
-  const int32_t storedFields = save::ReadI32(buffer + kIntSize);
+  image.capacity = qelib::ReadI32(buffer);
+  const int32_t storedFields = qelib::ReadI32(buffer + kIntSize);
   if (storedFields < 1 || storedFields > kMaxFields) return -1;
   int32_t used = 2 * kIntSize;
   if (length - used < (storedFields + 1) * kIntSize) return -1;
   image.widths.resize(static_cast<size_t>(storedFields));
   for (int32_t& width : image.widths) {
-    width = save::ReadI32(buffer + used);
+    width = qelib::ReadI32(buffer + used);
     used += kIntSize;
   }
   if (!LayoutFits(image.capacity, storedFields, image.widths.data())) return -1;
   int32_t totalBits = 0;
   for (int32_t width : image.widths) totalBits += width;
-  image.count = save::ReadI32(buffer + used);
+  image.count = qelib::ReadI32(buffer + used);
   used += kIntSize;
   if (image.count < 0 || image.count > image.capacity) return -1;
   const int64_t bytes = static_cast<int64_t>(image.count) * RecordSizeFor(totalBits);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "qelib/codepage.h"
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 #include "text/linebreaktables.h"
 #include "text/textvariables.h"
 
@@ -254,8 +254,8 @@ int32_t TFormattedText::RecordSize() const { return capacity * 2 + kRecordHeader
 int32_t TFormattedText::SavedSize() { return RecordSize(); }
 
 int32_t TFormattedText::SaveTo(uint8_t* buffer) {
-  save::WriteI32(buffer, width);
-  save::WriteI32(buffer + 4, lines);
+  qelib::WriteI32(buffer, width);
+  qelib::WriteI32(buffer + 4, lines);
   uint8_t* p = buffer + kRecordHeaderSize;
   for (int32_t i = 0; i < capacity; ++i, p += 2) {
     p[0] = uint8_t(source[size_t(i)]);
@@ -267,8 +267,8 @@ int32_t TFormattedText::SaveTo(uint8_t* buffer) {
 int32_t TFormattedText::LoadFrom(const TLoadContext&, const uint8_t* buffer, int32_t length) {
   Release();
   if (!buffer || length < kRecordHeaderSize) return -1;
-  const int32_t savedWidth = save::ReadI32(buffer);
-  const int32_t savedLines = save::ReadI32(buffer + 4);
+  const int32_t savedWidth = qelib::ReadI32(buffer);
+  const int32_t savedLines = qelib::ReadI32(buffer + 4);
   if (savedWidth == 0 || savedLines == 0) return kRecordHeaderSize;
   // The size is checked before anything is allocated, so a damaged record
   // cannot make the text allocate more than the record could fill.

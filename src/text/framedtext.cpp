@@ -1,7 +1,7 @@
 #include "text/framedtext.h"
 
 #include "qelib/codepage.h"
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 #include "text/glyphcache.h"
 #include "text/textdrawsink.h"
 
@@ -96,19 +96,19 @@ int32_t TFramedText::SaveTo(uint8_t* buffer) {
   uint8_t* p = buffer + TFormattedText::SaveTo(buffer);
   p += name.SaveTo(p);
   for (int32_t value : {frameStyle, position, layoutOptions, fontSlot}) {
-    save::WriteI32(p, value);
+    qelib::WriteI32(p, value);
     p += 4;
   }
   *p++ = alreadyRead;
-  save::WriteI32(p, int32_t(spans.size()));
+  qelib::WriteI32(p, int32_t(spans.size()));
   p += 4;
   for (const TTextSpan& span : spans) {
-    save::WriteI32(p, span.start);
-    save::WriteI32(p + 4, span.length);
-    save::WriteI32(p + 8, span.value);
+    qelib::WriteI32(p, span.start);
+    qelib::WriteI32(p + 4, span.length);
+    qelib::WriteI32(p + 8, span.value);
     p += kSpanSize;
   }
-  save::WriteI32(p, reserved);
+  qelib::WriteI32(p, reserved);
   p += 4;
   return int32_t(p - buffer);
 }
@@ -125,12 +125,12 @@ int32_t TFramedText::LoadFrom(const TLoadContext& context, const uint8_t* buffer
     return -1;
   }
   const uint8_t* p = buffer + at;
-  frameStyle = save::ReadI32(p);
-  position = save::ReadI32(p + 4);
-  layoutOptions = save::ReadI32(p + 8);
-  fontSlot = save::ReadI32(p + 12);
+  frameStyle = qelib::ReadI32(p);
+  position = qelib::ReadI32(p + 4);
+  layoutOptions = qelib::ReadI32(p + 8);
+  fontSlot = qelib::ReadI32(p + 12);
   alreadyRead = p[16];
-  const int32_t count = save::ReadI32(p + 17);
+  const int32_t count = qelib::ReadI32(p + 17);
   at += kAttributeSize;
   if (count < 0 || count > (length - at) / kSpanSize) {
     ResetAttributes();
@@ -140,9 +140,9 @@ int32_t TFramedText::LoadFrom(const TLoadContext& context, const uint8_t* buffer
   }
   p += 21;
   for (int32_t i = 0; i < count; ++i, p += kSpanSize) {
-    spans.push_back({save::ReadI32(p), save::ReadI32(p + 4), save::ReadI32(p + 8)});
+    spans.push_back({qelib::ReadI32(p), qelib::ReadI32(p + 4), qelib::ReadI32(p + 8)});
   }
-  reserved = save::ReadI32(p);
+  reserved = qelib::ReadI32(p);
   name.Reveal(kRevealAll);
   if (glyphSink) EnsureGlyphs(*glyphSink);
   Reveal(kRevealAll);

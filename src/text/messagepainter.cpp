@@ -1,6 +1,6 @@
 #include "text/messagepainter.h"
 
-#include "shell/settings.h"
+#include "config/settings.h"
 #include "text/alltext.h"
 #include "text/fontparameter.h"
 #include "text/framedtext.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "shell/cursors.h"
+#include "config/cursorkind.h"
 
 class TAllText;
 class TFramedText;

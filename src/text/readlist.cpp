@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 constexpr int32_t kIntSize = 4;
@@ -69,8 +69,8 @@ int32_t TReadList::SavedSize() { return RingSavedSize() + kExtraInts * kIntSize;
 
 int32_t TReadList::SaveTo(uint8_t* buffer) {
   const int32_t used = SaveRing(buffer);
-  save::WriteI32(buffer + used, base);
-  save::WriteI32(buffer + used + kIntSize, total);
+  qelib::WriteI32(buffer + used, base);
+  qelib::WriteI32(buffer + used + kIntSize, total);
   return used + kExtraInts * kIntSize;
 }
 
@@ -81,7 +81,7 @@ int32_t TReadList::LoadFrom(const TLoadContext&, const uint8_t* buffer, int32_t 
   const int32_t used = ReadRingImage(buffer, length, image, savedHead);
   if (used < 0 || length - used < kExtraInts * kIntSize) return -1;
   ApplyRingImage(image, savedHead);
-  base = save::ReadI32(buffer + used);
-  total = save::ReadI32(buffer + used + kIntSize);
+  base = qelib::ReadI32(buffer + used);
+  total = qelib::ReadI32(buffer + used + kIntSize);
   return used + kExtraInts * kIntSize;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 
 namespace {
 constexpr int32_t kIntSize = 4;
@@ -30,7 +30,7 @@ int32_t TRingList::RingSavedSize() const { return TableSavedSize() + kIntSize; }
 
 int32_t TRingList::SaveRing(uint8_t* buffer) const {
   const int32_t used = SaveTable(buffer);
-  save::WriteI32(buffer + used, head);
+  qelib::WriteI32(buffer + used, head);
   return used + kIntSize;
 }
 
@@ -42,7 +42,7 @@ int32_t TRingList::ReadRingImage(const uint8_t* buffer, int32_t length, TTableIm
                                  int32_t& savedHead) {
   const int32_t used = ReadTableImage(buffer, length, image);
   if (used < 0 || length - used < kIntSize) return -1;
-  savedHead = save::ReadI32(buffer + used);
+  savedHead = qelib::ReadI32(buffer + used);
   // A ring that has not wrapped yet writes right after its last record; once
   // full it may write anywhere in it.
   const bool full = image.count == image.capacity;

@@ -73,6 +73,18 @@ TEST_F(ProgramTest, InputScriptDrivesTheWindowProcedure) {
   EXPECT_NE(testsupport::ReadText(dump).find("FullScreenMode=0x00000001\n"), std::string::npos);  // Alt+Enter
 }
 
+TEST_F(ProgramTest, LosingTheFocusLeavesFullScreenAndRegainingItReturns) {
+  const auto input = dir.path / "input.txt";
+  testsupport::WriteText(input, "1 focus out\n2 focus in\n");
+  const auto dump = [this](int frame) { return dir.path / ("state" + std::to_string(frame) + ".txt"); };
+  ASSERT_EQ(Run("--headless --frames 3 -f --input " + input.string() + " --dump 0:" + dump(0).string() +
+                " --dump 1:" + dump(1).string() + " --dump 2:" + dump(2).string() + " " + game.string()),
+            0);
+  EXPECT_NE(testsupport::ReadText(dump(0)).find("fullscreen=1\n"), std::string::npos);
+  EXPECT_NE(testsupport::ReadText(dump(1)).find("fullscreen=0\n"), std::string::npos);
+  EXPECT_NE(testsupport::ReadText(dump(2)).find("fullscreen=1\n"), std::string::npos);
+}
+
 TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "framedtext/textfixture.h"
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 #include "text/linebreaktables.h"
 #include "text/textvariables.h"
 
@@ -205,7 +205,7 @@ TEST(FormattedTextRecord, RoundTripsAndRejectsDamage) {
 
   for (int32_t bad : {-1, TFormattedText::kMaxWidth + 1, 0x7FFFFFFF}) {
     std::vector<uint8_t> huge = image;
-    save::WriteI32(huge.data(), bad);
+    qelib::WriteI32(huge.data(), bad);
     EXPECT_EQ(loaded.LoadFrom({}, huge.data(), int32_t(huge.size())), -1) << bad;
   }
 }

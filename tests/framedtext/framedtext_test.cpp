@@ -4,7 +4,7 @@
 
 #include "framedtext/fakesink.h"
 #include "framedtext/textfixture.h"
-#include "save/littleendian.h"
+#include "qelib/littleendian.h"
 #include "text/alltext.h"
 #include "text/glyphcode.h"
 
@@ -87,7 +87,7 @@ TEST(FramedText, RecordRoundTripsAndRejectsEveryTruncation) {
   }
   std::vector<uint8_t> manySpans = image;
   const size_t countAt = image.size() - 4 - 24 - 4;
-  save::WriteI32(manySpans.data() + countAt, 0x7FFFFFFF);
+  qelib::WriteI32(manySpans.data() + countAt, 0x7FFFFFFF);
   EXPECT_EQ(loaded.LoadFrom({}, manySpans.data(), int32_t(manySpans.size())), -1);
   EXPECT_TRUE(loaded.Spans().empty());
 }
@@ -113,7 +113,7 @@ TEST(AllText, KeepsNewestFirstThroughSaveAndLoad) {
 
   for (int32_t count : {-1, 3, 0x7FFFFFFF}) {
     std::vector<uint8_t> bad = image;
-    save::WriteI32(bad.data(), count);
+    qelib::WriteI32(bad.data(), count);
     EXPECT_EQ(loaded.LoadFrom({}, bad.data(), int32_t(bad.size())), -1) << count;
     EXPECT_EQ(loaded.Count(), 0);
   }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "framedtext/fakesink.h"
 #include "framedtext/textfixture.h"
-#include "shell/settings.h"
 #include "text/alltext.h"
 #include "text/fontparameter.h"
 #include "text/windowstyle.h"

@@ -3,10 +3,10 @@
 // slot's cache.
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "framedtext/textfixture.h"
 #include "glyphs/fakerasteriser.h"
 #include "graphics/voveruv.h"
-#include "shell/settings.h"
 #include "text/alltext.h"
 #include "text/fontparameter.h"
 #include "text/messagemaker.h"

@@ -8,6 +8,7 @@
 #include "graphics/sgxfile.h"
 #include "orvimage/animmanifest.h"
 #include "orvimage/sgencoder.h"
+#include "qelib/littleendian.h"
 #include "sgfixtures.h"
 
 namespace {
@@ -75,8 +76,7 @@ TEST(SgxFile, MalformedChunksAreSkipped) {
   Bytes bytes = orvimage::AnimationFile(sample);
   // Find the first sequence chunk and claim far more steps than it holds.
   size_t at = 8;
-  while (graphics::ReadLe32(&bytes[at]) != graphics::kSequenceChunkTag)
-    at += graphics::ReadLe32(&bytes[at + 4]);
+  while (qelib::ReadU32(&bytes[at]) != graphics::kSequenceChunkTag) at += qelib::ReadU32(&bytes[at + 4]);
   Bytes manySteps = bytes;
   orvimage::SetU32(manySteps, at + 16, 0x10000000);
   EXPECT_EQ(Parse(manySteps).sequences.size(), 1u);

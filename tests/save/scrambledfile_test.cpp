@@ -14,10 +14,10 @@ TEST(ScrambledFile, ImageIsANewKeyAndTheBodyScrambledWithIt) {
     std::vector<uint8_t> body(size);
     for (size_t i = 0; i < size; ++i) body[i] = static_cast<uint8_t>(i * 29 + 5);
 
-    const uint32_t before = qelib::RandomState();
-    const std::vector<uint8_t> image = save::WrapScrambled(body.data(), body.size());
-    qelib::RandomState() = before;
-    const uint32_t key = qelib::NextRandom();
+    qelib::TRandom random;
+    qelib::TRandom replay = random;
+    const std::vector<uint8_t> image = save::WrapScrambled(random, body.data(), body.size());
+    const uint32_t key = replay.Next();
     ASSERT_EQ(image.size(), size + 4);
     EXPECT_EQ(image[0] | image[1] << 8 | image[2] << 16 | static_cast<uint32_t>(image[3]) << 24, key);
 
@@ -33,7 +33,8 @@ TEST(ScrambledFile, ImageIsANewKeyAndTheBodyScrambledWithIt) {
 
 TEST(ScrambledFile, EveryWriteDrawsANewKey) {
   const uint8_t body[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  EXPECT_NE(save::WrapScrambled(body, 8), save::WrapScrambled(body, 8));
+  qelib::TRandom random;
+  EXPECT_NE(save::WrapScrambled(random, body, 8), save::WrapScrambled(random, body, 8));
 }
 
 TEST(ScrambledFile, AnImageTooShortForItsKeyIsRefused) {

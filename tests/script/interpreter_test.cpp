@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "config/inputstate.h"
+#include "config/settings.h"
 #include "modulebuilder.h"
 #include "platform/headless/headless.h"
 #include "script/scriptgame.h"
-#include "shell/inputstate.h"
-#include "shell/settings.h"
 #include "shell/shellstate.h"
 #include "shell/windowproc.h"
 
@@ -40,7 +40,7 @@ struct Interpreter : ::testing::Test {
       if (event.kind != platform::TEvent::TKind::Timer) windowProc.Handle(event);
     }
     menusChanged = noPacing = false;
-    script::TStepContext context{nullptr, nullptr, settings, input, menusChanged, noPacing};
+    script::TStepContext context{settings, input, menusChanged, noPacing};
     const bool redraw = game.Step(context);
     input.ClearEvents();
     return redraw;
@@ -68,7 +68,8 @@ struct Interpreter : ::testing::Test {
   TSettings settings;
   TInputState input;
   TWindowProc windowProc{shell, settings, input, platform.Events(), platform.Dialogs(), {}};
-  script::TScriptGame game;
+  qelib::TRandom random;
+  script::TScriptGame game{random};
   script::TMemoryModuleSource* modules = nullptr;
   std::vector<std::string> errors;
   bool menusChanged = false;

@@ -114,10 +114,11 @@ TEST_F(Variables, ResetsClearTheRightFloats) {
 }
 
 TEST(RandomDraws, ZeroAndOneAlwaysGiveZero) {
+  qelib::TRandom random;
   for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(qelib::Random(0), 0);
-    EXPECT_EQ(qelib::Random(1), 0);
-    const int32_t r = qelib::Random(6);
+    EXPECT_EQ(random.Random(0), 0);
+    EXPECT_EQ(random.Random(1), 0);
+    const int32_t r = random.Random(6);
     EXPECT_GE(r, 0);
     EXPECT_LT(r, 6);
   }

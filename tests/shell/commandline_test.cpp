@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/settings.h"
+#include "config/settings.h"
 
 namespace {
 

@@ -42,7 +42,10 @@ protected:
   TInputState input;
   TCountingClient client;
   TWindowProc proc{state, settings, input, platform.events, platform.dialogs, {}};
-  TFrameLoop loop{platform.clock, platform.events, proc, client, state, settings, input};
+  std::vector<std::string> reports;
+  TFrameLoop loop{
+      platform.clock, platform.events, proc,  client,
+      state,          settings,        input, [this](const std::string& text) { reports.push_back(text); }};
 };
 
 TEST_F(FrameLoopTest, ALateFrameIsCaughtUpWithExtraStepsAndTheLagIsSpent) {
@@ -111,6 +114,8 @@ TEST_F(FrameLoopTest, AFailingStepStopsTheGameButNotTheWindow) {
   RunFrame();
   EXPECT_FALSE(loop.active);
   EXPECT_TRUE(loop.running);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("broken script"), std::string::npos);
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(loop.Iterate());
   EXPECT_EQ(client.steps, 1);
   platform::TEvent quit;

@@ -1,4 +1,4 @@
-#include "shell/inputstate.h"
+#include "config/inputstate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "sound/bytes.h"
+#include "qelib/littleendian.h"
 #include "sound/pxwriter.h"
 #include "soundfixtures.h"
 
@@ -55,7 +55,7 @@ TEST(PxFile, ParsesAtAnOffsetAndSkipsUnknownChunks) {
   // An unknown chunk between the header and the first track.
   std::vector<uint8_t> extra{'c', 'X', 'Y', 'Z', 12, 0, 0, 0, 1, 2, 3, 4};
   bytes.insert(bytes.begin() + 8, extra.begin(), extra.end());
-  WriteU32(bytes.data() + 4, static_cast<uint32_t>(bytes.size()));
+  qelib::WriteU32(bytes.data() + 4, static_cast<uint32_t>(bytes.size()));
   bytes.insert(bytes.begin(), 100, 0xEE);
   const std::optional<TPxFile> file = Parse(bytes, 100);
   ASSERT_TRUE(file);
@@ -66,7 +66,7 @@ TEST(PxFile, ParsesAtAnOffsetAndSkipsUnknownChunks) {
 
 TEST(PxFile, LengthNeverExceedsTheData) {
   std::vector<uint8_t> bytes = WritePx({MakePcmTrack(soundtest::Ramp(10, 2), 2, 44100)}, std::nullopt);
-  WriteU32(bytes.data() + 8 + 16, 1000000);
+  qelib::WriteU32(bytes.data() + 8 + 16, 1000000);
   const std::optional<TPxFile> file = Parse(bytes);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->tracks[0].length, 10u);
@@ -85,15 +85,15 @@ TEST(PxFile, RejectsMalformedFiles) {
       {"delta with a flag byte", [](auto& b) { b[kTrack + 30] = 2, b[kTrack + 31] = 1; }},
       {"no channels", [](auto& b) { b[kTrack + 26] = 0; }},
       {"three channels", [](auto& b) { b[kTrack + 26] = 3; }},
-      {"rate 0", [](auto& b) { WriteU32(b.data() + kTrack + 20, 0); }},
-      {"data offset inside the header", [](auto& b) { WriteU32(b.data() + kTrack + 12, 20); }},
-      {"data offset past the chunk", [](auto& b) { WriteU32(b.data() + kTrack + 12, 1000); }},
-      {"chunk smaller than its header", [](auto& b) { WriteU32(b.data() + kTrack + 4, 4); }},
-      {"track chunk too small", [](auto& b) { WriteU32(b.data() + kTrack + 4, 20); }},
-      {"chunk past the end", [](auto& b) { WriteU32(b.data() + kTrack + 4, 100000); }},
+      {"rate 0", [](auto& b) { qelib::WriteU32(b.data() + kTrack + 20, 0); }},
+      {"data offset inside the header", [](auto& b) { qelib::WriteU32(b.data() + kTrack + 12, 20); }},
+      {"data offset past the chunk", [](auto& b) { qelib::WriteU32(b.data() + kTrack + 12, 1000); }},
+      {"chunk smaller than its header", [](auto& b) { qelib::WriteU32(b.data() + kTrack + 4, 4); }},
+      {"track chunk too small", [](auto& b) { qelib::WriteU32(b.data() + kTrack + 4, 20); }},
+      {"chunk past the end", [](auto& b) { qelib::WriteU32(b.data() + kTrack + 4, 100000); }},
       {"truncated", [](auto& b) { b.resize(30); }},
-      {"header only", [](auto& b) { b.resize(8), WriteU32(b.data() + 4, 8); }},
-      {"no track", [](auto& b) { WriteU32(b.data() + kTrack, 0x41414141); }},
+      {"header only", [](auto& b) { b.resize(8), qelib::WriteU32(b.data() + 4, 8); }},
+      {"no track", [](auto& b) { qelib::WriteU32(b.data() + kTrack, 0x41414141); }},
   };
   for (const TCase& c : cases) {
     std::vector<uint8_t> bytes = WritePx({MakePcmTrack(soundtest::Ramp(10, 1), 1, 44100)}, std::nullopt);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/toolbase.h"
-#include "sound/bytes.h"
+#include "qelib/littleendian.h"
 
 namespace {
 
@@ -20,11 +20,11 @@ int16_t SampleAt(const uint8_t* p, int bits) {
     case 8:
       return static_cast<int16_t>((p[0] - 128) * 256);
     case 16:
-      return static_cast<int16_t>(ReadU16(p));
+      return static_cast<int16_t>(qelib::ReadU16(p));
     case 24:
-      return static_cast<int16_t>(ReadU16(p + 1));
+      return static_cast<int16_t>(qelib::ReadU16(p + 1));
     default:
-      return static_cast<int16_t>(ReadU16(p + 2));
+      return static_cast<int16_t>(qelib::ReadU16(p + 2));
   }
 }
 
@@ -41,17 +41,17 @@ TWave ParseWave(const std::vector<uint8_t>& bytes) {
   bool haveFormat = false;
   while (position + 8 <= bytes.size()) {
     const uint8_t* chunk = bytes.data() + position;
-    const size_t size = ReadU32(chunk + 4);
+    const size_t size = qelib::ReadU32(chunk + 4);
     const size_t body = position + 8;
     if (size > bytes.size() - body) throw TToolError("chunk runs past the end of the file");
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       if (size < kFmtMinSize) throw TToolError("format chunk too short");
-      uint16_t format = ReadU16(chunk + 8);
+      uint16_t format = qelib::ReadU16(chunk + 8);
       if (format == kFormatExtensible && size >= kExtensibleSubFormat + 2)
-        format = ReadU16(chunk + 8 + kExtensibleSubFormat);
-      wave.channels = ReadU16(chunk + 10);
-      wave.rate = ReadU32(chunk + 12);
-      bits = ReadU16(chunk + 22);
+        format = qelib::ReadU16(chunk + 8 + kExtensibleSubFormat);
+      wave.channels = qelib::ReadU16(chunk + 10);
+      wave.rate = qelib::ReadU32(chunk + 12);
+      bits = qelib::ReadU16(chunk + 22);
       if (format != kFormatPcm) throw TToolError("only integer PCM is supported");
       if (bits != 8 && bits != 16 && bits != 24 && bits != 32) throw TToolError("unsupported sample size");
       if (wave.channels < 1 || wave.channels > 2) throw TToolError("only mono and stereo are supported");
@@ -76,17 +76,17 @@ std::vector<uint8_t> WriteWave(const TWave& wave) {
   const auto channels = static_cast<uint32_t>(wave.channels);
   std::vector<uint8_t> out;
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  AppendU32(out, 4 + 8 + kFmtSize + 8 + dataBytes);
+  qelib::AppendU32(out, 4 + 8 + kFmtSize + 8 + dataBytes);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  AppendU32(out, kFmtSize);
-  AppendU16(out, kFormatPcm);
-  AppendU16(out, channels);
-  AppendU32(out, wave.rate);
-  AppendU32(out, wave.rate * channels * 2);
-  AppendU16(out, channels * 2);
-  AppendU16(out, 16);
+  qelib::AppendU32(out, kFmtSize);
+  qelib::AppendU16(out, kFormatPcm);
+  qelib::AppendU16(out, channels);
+  qelib::AppendU32(out, wave.rate);
+  qelib::AppendU32(out, wave.rate * channels * 2);
+  qelib::AppendU16(out, channels * 2);
+  qelib::AppendU16(out, 16);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  AppendU32(out, dataBytes);
-  for (int16_t sample : wave.samples) AppendU16(out, static_cast<uint16_t>(sample));
+  qelib::AppendU32(out, dataBytes);
+  for (int16_t sample : wave.samples) qelib::AppendU16(out, static_cast<uint16_t>(sample));
   return out;
 }

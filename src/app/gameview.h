@@ -1,16 +1,20 @@
 #pragma once
-// The game as the frame loop sees it: the scripts' step, the renderer's
-// composition of the changed cells, and their presentation in the window.
+// The game as the frame loop sees it: the running story's step, the
+// renderer's composition of the changed cells, and their presentation in the
+// window. The renderer lasts the whole program; the story is replaced at
+// every run.
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "config/inputstate.h"
+#include "config/settings.h"
 #include "graphics/voveruv.h"
 #include "platform/fonts/glyphrasteriser.h"
 #include "platform/platform.h"
 #include "shell/frameloop.h"
 
-class TSoundSystem;
+class TGame;
 
 // The renderer's sizes at start-up: the logical screen, its image slots, the
 // draw-list capacity.
@@ -20,10 +24,9 @@ constexpr int32_t kImageSlotCount = 1024;
 constexpr int32_t kCueCapacity = 256;
 constexpr float kRenderScale = 1.0f;
 
-class TGame : public TFrameClient {
+class TGameView : public TFrameClient {
 public:
-  TGame(platform::TPlatform& platform, TShellState& state, TSettings& settings, TInputState& input,
-        TSoundSystem* sound);
+  TGameView(platform::TPlatform& platform, TShellState& state, TSettings& settings, TInputState& input);
 
   bool Step(bool& menusChanged, bool& noPacing) override;
   std::span<const platform::TRect> Compose() override;
@@ -31,11 +34,13 @@ public:
   void SettingsChanged(const TSettings& before) override;
   void SlotMenusChanged() override {}
 
+  // The story the steps run; null between runs.
+  void SetStory(TGame* running) { story = running; }
+
   // The window's client size changed; the whole picture is shown again.
   void SetWindowSize(int32_t width, int32_t height);
   // The picture at the window's size.
   platform::TPicture Picture() const;
-  TSoundSystem* Sound() const { return sound; }
   VOveruv* Renderer() { return &renderer; }
   // A full-screen switch changed what the window shows.
   void InvalidateAll() { wholePictureChanged = true; }
@@ -50,7 +55,7 @@ private:
   TShellState& state;
   TSettings& settings;
   TInputState& input;
-  TSoundSystem* sound;
+  TGame* story = nullptr;
   std::unique_ptr<platform::TGlyphRasteriser> glyphs;
   VOveruv renderer;
   std::vector<platform::TRect> rects;

@@ -1,16 +1,15 @@
-#include "app/game.h"
+#include "app/gameview.h"
 
+#include "game/game.h"
 #include "qelib/codepage.h"
-#include "script/scriptgame.h"
 #include "text/fontparameter.h"
 
-TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord,
-             TInputState& inputRecord, TSoundSystem* soundSystem)
+TGameView::TGameView(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord,
+                     TInputState& inputRecord)
     : platform(platformLayer),
       state(shellState),
       settings(settingsRecord),
       input(inputRecord),
-      sound(soundSystem),
       glyphs(platform::CreateFreeTypeRasteriser()) {
   InitRenderer();
   SetWindowSize(state.clientWidth, state.clientHeight);
@@ -18,7 +17,7 @@ TGame::TGame(platform::TPlatform& platformLayer, TShellState& shellState, TSetti
 
 // The fonts the player chose, when installed (else "MS Gothic" at normal
 // width), fill the seven font slots.
-void TGame::InitRenderer() {
+void TGameView::InitRenderer() {
   std::vector<qelib::TString> families;
   if (glyphs) {
     for (const std::string& family : glyphs->JapaneseFamilies())
@@ -31,12 +30,12 @@ void TGame::InitRenderer() {
                 kRenderScale, glyphs.get());
 }
 
-bool TGame::Step(bool& menusChanged, bool& noPacing) {
+bool TGameView::Step(bool& menusChanged, bool& noPacing) {
   renderer.BeginCueList(true);
-  return script::StepScripts(input, &renderer, sound, settings, menusChanged, noPacing);
+  return story && story->Step(menusChanged, noPacing);
 }
 
-std::span<const platform::TRect> TGame::Compose() {
+std::span<const platform::TRect> TGameView::Compose() {
   platform::TRect unionRect;
   const int32_t count = renderer.Compose(unionRect, rects.data(), static_cast<int32_t>(rects.size()));
   renderer.ScaleToWindow(unionRect, rects.data(), static_cast<int32_t>(rects.size()));
@@ -53,17 +52,17 @@ std::span<const platform::TRect> TGame::Compose() {
   return dirty;
 }
 
-void TGame::Present(std::span<const platform::TRect> changed) {
+void TGameView::Present(std::span<const platform::TRect> changed) {
   platform.Display().Present(Picture(), changed);
 }
 
-void TGame::SetWindowSize(int32_t width, int32_t height) {
+void TGameView::SetWindowSize(int32_t width, int32_t height) {
   renderer.SetWindowSize(width, height);
   rects.assign(static_cast<size_t>(renderer.MaxDirtyRects()), {});
   wholePictureChanged = true;
 }
 
-platform::TPicture TGame::Picture() const {
+platform::TPicture TGameView::Picture() const {
   const TWindowScaler& window = renderer.Window();
   if (window.HasBuffer()) {
     return {window.Buffer(), window.WindowWidth(), window.WindowHeight(), window.WindowWidth()};
@@ -71,7 +70,7 @@ platform::TPicture TGame::Picture() const {
   return {renderer.BackBuffer(), kScreenWidth, kScreenHeight, kScreenWidth};
 }
 
-void TGame::SettingsChanged(const TSettings& before) {
+void TGameView::SettingsChanged(const TSettings& before) {
   if (settings.FontName != before.FontName || settings.FontWidth != before.FontWidth ||
       settings.FontDecoration != before.FontDecoration) {
     renderer.ApplyFontSettings(settings.FontName, settings.FontWidth, settings.FontDecoration);

@@ -1,4 +1,4 @@
-#include "shell/inputstate.h"
+#include "config/inputstate.h"
 
 void TInputState::ClearEvents() {
   prevX = mouseX;

@@ -1,0 +1,78 @@
+#pragma once
+// The owner of a running story. Everything one run of the game changes lives
+// here, built in dependency order and torn down in reverse: the scripts with
+// their variables, read-state set and history, the message windows, the
+// graphic component, the music component and voice player, and the push
+// stack; the command families register into the interpreter. A new run (the
+// program's start, a return to the title) builds a fresh owner; what lasts
+// longer than a run (settings, input record, renderer and its image slots,
+// sound system, random generator) is lent to it by the program.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/inputstate.h"
+#include "config/settings.h"
+#include "graphics/graphiccomponent.h"
+#include "qelib/random.h"
+#include "save/pushobject.h"
+#include "script/scriptgame.h"
+#include "sound/musiccomponent.h"
+#include "sound/voiceplayer.h"
+#include "text/alltext.h"
+
+class VOveruv;
+class TSoundSystem;
+
+struct TGameServices {
+  TSettings& settings;
+  TInputState& input;
+  qelib::TRandom& random;
+  // Null where a test draws nothing or plays no sound.
+  VOveruv* renderer = nullptr;
+  TSoundSystem* sound = nullptr;
+  // The game's milliseconds, for the music component's positions.
+  std::function<uint32_t()> clock;
+  // Where modules come from; null: the game's script pack and folder.
+  std::unique_ptr<script::TModuleSource> modules;
+  // Script diagnostics (stderr in automation); null drops them.
+  script::TDiagnosticSink diagnostics;
+  // "-T": trace the scripts.
+  bool trace = false;
+};
+
+class TGame {
+public:
+  explicit TGame(TGameServices services);
+  ~TGame();
+  TGame(const TGame&) = delete;
+  TGame& operator=(const TGame&) = delete;
+
+  // Builds the catalogue, sizes the read-state set and the history for its
+  // messages, and opens the game's sound channels. False when a file error
+  // the player did not retry ended it.
+  bool Boot();
+  // The story from module "start"; false when there is none.
+  bool Start();
+  // One logical frame; returns the redraw flag.
+  bool Step(bool& menusChanged, bool& noPacing);
+  // The scripts stand still: no module is left to run.
+  bool Ended() const { return scripts.interpreter.Ended(); }
+
+  // The state dump's sections owned by the story, each headed "[name]".
+  std::string Dump();
+
+  script::TScriptGame& Scripts() { return scripts; }
+  const script::TScriptGame& Scripts() const { return scripts; }
+  TSettings& Settings() { return services.settings; }
+
+private:
+  TGameServices services;
+  script::TScriptGame scripts;
+  TAllText text;
+  TGraphicComponent graphics;
+  TMusicComponent music;
+  TVoicePlayer voices;
+  TPushObject push;
+};

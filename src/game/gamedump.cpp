@@ -1,0 +1,84 @@
+// The story's sections of the automation state dump. Each is stable text:
+// a "[name]" heading, then "key=value" lines or one line per item with
+// space-separated fields, so tests and bug reports can compare them.
+#include <cstdio>
+#include <string>
+
+#include "game/game.h"
+#include "sound/gamechannels.h"
+#include "sound/soundsystem.h"
+
+namespace {
+
+void Line(std::string& out, const char* format, auto... values) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, values...);
+  out += text;
+  out += '\n';
+}
+
+std::string Printable(const qelib::TString& name) {
+  return name.empty() ? std::string("-") : script::Printable(name);
+}
+
+int32_t TotalCharacters(const TFormattedText& text) {
+  int32_t total = 0;
+  for (int32_t line = 0; line < text.LinesUsed(); ++line) total += text.LineLength(line);
+  return total;
+}
+
+}  // namespace
+
+std::string TGame::Dump() {
+  std::string out = "[scripts]\n" + scripts.Dump();
+
+  out += "[text]\n";
+  Line(out, "windows=%d", text.Count());
+  for (int32_t i = 0; i < text.Count(); ++i) {
+    const TFramedText& window = *text.At(i);
+    const qelib::TString name(window.Name().DisplayLine(0));
+    Line(out, "window %d style=%d name=%s read=%d revealed=%d total=%d lines=%d", i, window.FrameStyle(),
+         Printable(name).c_str(), window.AlreadyRead() ? 1 : 0, window.RevealedCount(),
+         TotalCharacters(window), window.LinesUsed());
+  }
+
+  out += "[readstate]\n";
+  Line(out, "records=%d capacity=%d", scripts.readState.Count(), scripts.readState.Capacity());
+  out += "[history]\n";
+  Line(out, "records=%d capacity=%d", scripts.history.Count(), scripts.history.Capacity());
+
+  out += "[sound]\n";
+  for (int32_t channel = 0; services.sound && channel < kStreamChannelCount; ++channel) {
+    Line(out, "stream %d playing=%d position=%.3f", channel, services.sound->IsPlaying(channel) ? 1 : 0,
+         services.sound->Position(channel));
+  }
+  for (int32_t bank = 0; services.sound && bank < kBankCount; ++bank)
+    Line(out, "bank %d voices=%d", bank, services.sound->BankVoicesPlaying(bank));
+  for (int32_t i = 0; music.Music(i); ++i) {
+    const TMusicObject& object = *music.Music(i);
+    Line(out, "music %d name=%s volume=%.3f", i, Printable(object.Name()).c_str(),
+         static_cast<double>(object.Volume()));
+  }
+  for (int32_t i = 0; music.Environment(i); ++i) {
+    const TMusicObject& object = *music.Environment(i);
+    Line(out, "env %d name=%s volume=%.3f", i, Printable(object.Name()).c_str(),
+         static_cast<double>(object.Volume()));
+  }
+
+  out += "[graphics]\n";
+  for (int32_t list = 0; list < TGraphicComponent::kListCount; ++list) {
+    const auto kind = static_cast<TGraphicList>(list);
+    for (int32_t place = 0; place < graphics.Count(kind); ++place) {
+      const TAnimatedGraphic& object = graphics.Object(kind, place);
+      if (object.NameRead().empty()) continue;
+      Line(out, "object list=%d place=%d name=%s sequence=%s step=%u x=%d y=%d opacity=%.3f", list, place,
+           Printable(object.NameRead()).c_str(), Printable(object.SequenceName()).c_str(), object.Step(),
+           object.X(), object.Y(), static_cast<double>(object.Opacity()));
+    }
+  }
+
+  out += "[save]\n";
+  Line(out, "pushed=%d", push.Count());
+  out += "[screens]\n";
+  return out;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the interpreter's step asks of the rest of the game around the
+// commands: the system screens and the backlog that take a step over, the
+// message windows the global inputs look at, quick save and load, the
+// character animation and the frame's draw list. The game's owner fills these
+// in from its families; an empty hook means the part does not exist in this
+// game (no screen is open, no window is shown, nothing is drawn).
+#include <cstdint>
+#include <functional>
+
+#include "script/interpreterstate.h"
+
+namespace script {
+
+struct TStepHooks {
+  using TAction = std::function<void(TStepContext&)>;
+  using TQuery = std::function<bool()>;
+
+  // Before anything else in a step: volumes follow the settings.
+  TAction beginStep;
+  // A system screen (save, load, configuration, extras…) is open and runs
+  // the step instead of the scripts.
+  TQuery systemScreenOpen;
+  TAction runSystemScreen;
+  // The pointer overlay takes the step while it is active.
+  TQuery pointerOverlayActive;
+  TAction runPointerOverlay;
+  // The backlog takes the step while LogMode is on and history exists.
+  TAction runBacklog;
+  // The newest message was read before (skipping of read text).
+  TQuery newestMessageRead;
+  TQuery messageWindowExists;
+  TAction quickSave;
+  TAction quickLoad;
+  // A text link was followed: it goes to the history and the text is pushed.
+  std::function<void()> recordLinkInHistory;
+  std::function<void()> pushTextState;
+  // Before a message that is recorded: the zapping route's slot refreshes.
+  std::function<void()> storeZappingSlot;
+  // Character animation and lip-sync, once per step where the game animates.
+  TAction animate;
+  // The frame's draw list, at the end of a step that ran the scripts.
+  TAction composeFrame;
+  // The system sounds of the global inputs (2 stop, 3 action).
+  std::function<void(TStepContext&, int32_t sound)> playSystemSound;
+};
+
+}  // namespace script
