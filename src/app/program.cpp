@@ -127,12 +127,18 @@ void RunGame(TFrameLoop& loop, TShellState& state, TGameView& view,
   } while (state.restartRequested);
 }
 
-// The file layer with its folders, its dialogs and the busy cursor.
-void InitialiseFiles(platform::TPlatform& platform, const TProgramOptions& options, TCursors& cursors) {
+// The file layer's folders.
+files::TFileRoots FileRoots(platform::TPlatform& platform, const TProgramOptions& options) {
   files::TFileRoots roots;
   roots.programFolder = ProgramFolder(platform.System(), options);
   roots.userDataFolder = UserDataFolder(platform.System());
   roots.directoryConfig = platform.System().ConfigHome() / kVendorFolder / kDirectoryConfigName;
+  return roots;
+}
+
+// The file layer's dialogs and its way to quit; the busy cursor joins once
+// the cursors exist (TBusyCursor).
+files::TFileHooks FileHooks(platform::TPlatform& platform) {
   files::TFileHooks hooks;
   hooks.fileError = [&platform](const std::string& text) {
     return ModalDialog(platform.Dialogs(), kDialogFileError, text) == 1;
@@ -140,16 +146,25 @@ void InitialiseFiles(platform::TPlatform& platform, const TProgramOptions& optio
   hooks.insertMedium = [&platform](const std::string& text) {
     return ModalDialog(platform.Dialogs(), kDialogInsertMedium, text) == 1;
   };
-  hooks.busyCursor = [&cursors](bool busy) {
-    cursors.SetCursorKind(busy ? TCursorKind::Busy : TCursorKind::Normal);
-  };
   hooks.postQuit = [&platform] {
     platform::TEvent quit;
     quit.kind = platform::TEvent::TKind::Quit;
     platform.Events().Post(quit);
   };
-  files::Initialise(roots, hooks);
+  return hooks;
 }
+
+// File reads show the busy cursor while the cursors exist.
+class TBusyCursor {
+public:
+  explicit TBusyCursor(TCursors& cursors) {
+    files::SetBusyCursorHook(
+        [&cursors](bool busy) { cursors.SetCursorKind(busy ? TCursorKind::Busy : TCursorKind::Normal); });
+  }
+  ~TBusyCursor() { files::SetBusyCursorHook(nullptr); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
 
 }  // namespace
 
@@ -166,11 +181,14 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   const std::unique_ptr<platform::TInstanceLock> lock = platform.System().LockSingleInstance(kInstanceName);
   if (!lock) return 0;  // another copy runs: leave silently
 
-  // Destroyed last of the engine objects, which writes the settings file.
+  // Shut-down runs in the reverse of this order on every exit path: the
+  // settings are written through the file layer after the cursors are gone,
+  // and the file layer goes last.
+  const files::TFileLayer fileLayer(FileRoots(platform, options), FileHooks(platform));
   TSettings settings(UserDataFolder(platform.System()) / kSettingsFileName);
   TShellState state;
   TCursors cursors(platform.Display(), platform.Clock(), state, settings);
-  InitialiseFiles(platform, options, cursors);
+  const TBusyCursor busyCursor(cursors);
 
   const TCommandLine commandLine = ParseCommandLine(options.commandLine);
   commandLine.ApplyTo(settings);
@@ -214,7 +232,6 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
       settings, options.automation, platform);
   sound.Close();
 
-  files::Release();
   modes.LeaveFullScreen();
   platform.Display().Close();
   return 0;

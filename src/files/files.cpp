@@ -56,6 +56,8 @@ void Initialise(const TFileRoots& roots, const TFileHooks& hooks) {
 
 void Release() { StatePointer().reset(); }
 
+void SetBusyCursorHook(std::function<void(bool busy)> hook) { State().hooks.busyCursor = std::move(hook); }
+
 TPackList& Packs() { return State().packs; }
 
 void ReportFileError(std::string_view cp932Text) {

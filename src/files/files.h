@@ -77,6 +77,22 @@ void Initialise(const TFileRoots& roots, const TFileHooks& hooks);
 // Closes the archives and forgets the aliases and media.
 void Release();
 
+// The file layer set up for this object's lifetime, so it is released on
+// every exit path, an exception's included. The program holds one that
+// outlives every object reading or writing files.
+class TFileLayer {
+public:
+  TFileLayer(const TFileRoots& roots, const TFileHooks& hooks) { Initialise(roots, hooks); }
+  ~TFileLayer() { Release(); }
+  TFileLayer(const TFileLayer&) = delete;
+  TFileLayer& operator=(const TFileLayer&) = delete;
+};
+
+// Replaces the busy-cursor hook of the current set-up (null: none). The
+// cursors set it once they exist and clear it before they go, so a file read
+// during shut-down (the settings saved at the end) never reaches them.
+void SetBusyCursorHook(std::function<void(bool busy)> hook);
+
 TPackList& Packs();
 
 // The file the virtual path names, by the first rule that applies: "!"

@@ -85,6 +85,15 @@ TEST_F(ProgramTest, LosingTheFocusLeavesFullScreenAndRegainingItReturns) {
   EXPECT_NE(testsupport::ReadText(dump(2)).find("fullscreen=1\n"), std::string::npos);
 }
 
+// Leaving through an error still shuts down in order: the settings are
+// written through the file layer after the cursors are gone.
+TEST_F(ProgramTest, AnErrorOnTheWayOutStillWritesTheSettings) {
+  const auto dump = dir.path / "missing" / "state.txt";
+  EXPECT_EQ(Run("--headless --frames 2 -f --dump 0:" + dump.string() + " " + game.string()), 1);
+  EXPECT_NE(testsupport::ReadText(dir.path / "stderr.txt").find("state.txt"), std::string::npos);
+  EXPECT_NE(testsupport::ReadText(SettingsFile()).find("FullScreenMode=0x00000001\r\n"), std::string::npos);
+}
+
 TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";

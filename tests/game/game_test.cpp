@@ -62,8 +62,8 @@ TEST(Game, AFreshOwnerPlaysTheDemoToTheSameState) {
   files::Release();
   EXPECT_EQ(dumps[0], dumps[1]);
   EXPECT_NE(dumps[0].find("[0] start"), std::string::npos) << dumps[0];
-  for (const char* section : {"[scripts]", "[text]", "[readstate]", "[history]", "[sound]", "[graphics]",
-                              "[save]", "[screens]"}) {
+  for (const char* section :
+       {"[scripts]", "[text]", "[readstate]", "[history]", "[sound]", "[graphics]", "[save]", "[screens]"}) {
     EXPECT_NE(dumps[0].find(section), std::string::npos) << section;
   }
 }
