@@ -10,8 +10,14 @@ TGame::TGame(TGameServices given)
     : services(std::move(given)),
       scripts(services.random),
       music(FileLayerLocator(), services.clock),
-      voices(services.sound, FileLayerLocator(), FileLayerLoader()) {
+      voices(services.sound, FileLayerLocator(), FileLayerLoader()),
+      zapping({&scripts.system, &text, &music, &graphics},
+              [this](int32_t target) { scripts.system.Jump(target); }),
+      zappingCommands({zapping, scripts.interpreter.State(), LoadContext(),
+                       [this] { return scripts.interpreter.RecordingAllowed(); }}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
+  zappingCommands.Register(scripts.interpreter.Commands());
+  scripts.interpreter.Hooks().storeZappingSlot = [this] { zapping.Refresh(); };
   scripts.diagnostics.SetSink(services.diagnostics);
   text.SetServices(services.renderer, nullptr);
 }
@@ -22,6 +28,8 @@ TGame::~TGame() {
   graphics.ReleaseAll(services.renderer);
   scripts.EndRun();
 }
+
+TLoadContext TGame::LoadContext() const { return {services.renderer, services.sound, &services.settings}; }
 
 bool TGame::Boot() {
   if (!scripts.Boot(services.settings)) return false;

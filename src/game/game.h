@@ -14,6 +14,8 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/zapping.h"
+#include "game/zappingcommands.h"
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
@@ -66,8 +68,12 @@ public:
   script::TScriptGame& Scripts() { return scripts; }
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
+  TAllZapping& Zapping() { return zapping; }
 
 private:
+  // What a restored object may need to re-create its pictures and sounds.
+  TLoadContext LoadContext() const;
+
   TGameServices services;
   script::TScriptGame scripts;
   TAllText text;
@@ -75,4 +81,6 @@ private:
   TMusicComponent music;
   TVoicePlayer voices;
   TPushObject push;
+  TAllZapping zapping;
+  TZappingCommands zappingCommands;
 };

@@ -79,6 +79,7 @@ std::string TGame::Dump() {
 
   out += "[save]\n";
   Line(out, "pushed=%d", push.Count());
+  Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());
   out += "[screens]\n";
   return out;
 }

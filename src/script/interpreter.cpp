@@ -88,9 +88,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
     TInstruction instruction;
     if (system.Peek(instruction) && IsMessageOpcode(instruction.opcode)) {
       if (state.autosaveHold > 0) --state.autosaveHold;
-      const bool recording = !state.noInterrupt && !state.recordOff && state.markingBits == 0 &&
-                             !state.replay && !SystemScreenOpen();
-      if (recording && hooks.storeZappingSlot) hooks.storeZappingSlot();
+      if (RecordingAllowed() && hooks.storeZappingSlot) hooks.storeZappingSlot();
     }
     if (!system.Fetch(instruction)) {
       if (!reportedStall) {
@@ -124,6 +122,11 @@ void TInterpreter::Animate(TStepContext& context) {
 
 void TInterpreter::PlaySystemSound(TStepContext& context, int32_t sound) {
   if (hooks.playSystemSound) hooks.playSystemSound(context, sound);
+}
+
+bool TInterpreter::RecordingAllowed() const {
+  return !state.noInterrupt && !state.recordOff && state.markingBits == 0 && !state.replay &&
+         !SystemScreenOpen();
 }
 
 bool TInterpreter::SystemScreenOpen() const { return hooks.systemScreenOpen && hooks.systemScreenOpen(); }

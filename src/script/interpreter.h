@@ -57,6 +57,9 @@ public:
   // join the same transition, so execution goes on instead of waiting.
   bool NextJoinsBatch() const;
   int32_t HistoryCount() const;
+  // Messages are recorded (zapping refresh, autosaves) unless no-interrupt,
+  // record-off, marking bits, a replay or a system screen forbid it.
+  bool RecordingAllowed() const;
 
   // Conditions the step and the commands share.
   bool Skipping(const TStepContext& context) const;

@@ -3,46 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../script/modulebuilder.h"
 #include "files/files.h"
 #include "script/opcodetable.h"
+#include "storyfixture.h"
 
 namespace {
 
+using gametest::Modules;
+using gametest::TStory;
 using scripttest::F;
 using scripttest::TModuleBuilder;
-
-struct TStory {
-  explicit TStory(std::unique_ptr<script::TModuleSource> modules = nullptr)
-      : game(Services(std::move(modules))) {}
-  TGameServices Services(std::unique_ptr<script::TModuleSource> modules) {
-    TGameServices services{settings, input, random};
-    services.modules = std::move(modules);
-    return services;
-  }
-  void Frames(int count, const std::vector<int>& clicks = {}) {
-    for (int frame = 0; frame < count; ++frame) {
-      input.ClearEvents();
-      for (const int at : clicks) {
-        if (at == frame) input.leftPressed = 1;
-      }
-      bool menusChanged = false;
-      bool noPacing = false;
-      game.Step(menusChanged, noPacing);
-    }
-  }
-
-  TSettings settings;
-  TInputState input;
-  qelib::TRandom random;
-  TGame game;
-};
-
-std::unique_ptr<script::TModuleSource> Modules(TModuleBuilder& start) {
-  auto modules = std::make_unique<script::TMemoryModuleSource>();
-  modules->Add("start.ocb", start.Build());
-  return modules;
-}
 
 // The demo's scripts from its pack, played twice by fresh owners in one
 // process: nothing of the first run may leak into the second.
