@@ -33,7 +33,7 @@ std::vector<fs::path> PngSuite() {
 
 TEST(OrvImage, PngSuiteSurvivesEncodeAndDecode) {
   const std::vector<fs::path> files = PngSuite();
-  if (files.empty()) GTEST_SKIP() << "PngSuite not found under " << ORV_TESTDATA_DIR;
+  ASSERT_FALSE(files.empty()) << "PngSuite not found under " << ORV_TESTDATA_DIR;
   int decoded = 0, refused = 0;
   for (const fs::path& path : files) {
     const std::vector<uint8_t> png = ReadBytes(path);
