@@ -31,7 +31,10 @@ std::vector<fs::path> PngSuite() {
   return files;
 }
 
-TEST(OrvImage, PngSuiteSurvivesEncodeAndDecode) {
+// Decoding inverts encoding in every lossless coding: the same straight
+// pixels, colours under full transparency included. The PNG that decode
+// writes reads back as the same picture.
+TEST(OrvImage, DecodeInvertsEncodeOnPngSuite) {
   const std::vector<fs::path> files = PngSuite();
   ASSERT_FALSE(files.empty()) << "PngSuite not found under " << ORV_TESTDATA_DIR;
   int decoded = 0, refused = 0;
@@ -49,18 +52,36 @@ TEST(OrvImage, PngSuiteSurvivesEncodeAndDecode) {
       options.coding = coding;
       const TPixelPlane back = orvimage::DecodeSgImage(orvimage::EncodePngToSg(png, options));
       ASSERT_EQ(back.width, original.width) << path;
+      ASSERT_EQ(back.height, original.height) << path;
       ASSERT_EQ(back.alpha, original.alpha) << path;
-      // The same pixels as the engine sees them (transparent colours are lost).
-      ASSERT_EQ(fixtures::Premultiplied(back), fixtures::Premultiplied(original))
-          << path << " coding " << coding;
-      // Decoding writes a PNG that reads back as the same picture.
-      const TPixelPlane again = orvimage::DecodePng(orvimage::EncodePng(back));
-      ASSERT_EQ(again.pixels, back.pixels) << path;
+      ASSERT_EQ(back.pixels, original.pixels) << path << " coding " << coding;
     }
+    EXPECT_EQ(orvimage::DecodePng(orvimage::EncodePng(original)).pixels, original.pixels) << path;
     ++decoded;
   }
   EXPECT_GT(decoded, 100);
   EXPECT_GT(refused, 5);
+}
+
+// A file that loads but whose first image cannot be read back whole is
+// refused rather than written as a picture with made-up or missing pixels.
+TEST(OrvImage, DecodeRefusesUnknownCodingsAndDamagedRows) {
+  orvimage::TEncodeOptions options;
+  options.coding = "3";
+  const std::vector<uint8_t> good =
+      orvimage::EncodePngToSg(orvimage::EncodePng(fixtures::Picture(8, 8, true)), options);
+  constexpr size_t kCodingAt = 8 + 16, kFirstRowOffsetAt = 8 + 36;
+  std::vector<uint8_t> unknown = good;
+  unknown[kCodingAt] = 7;
+  EXPECT_THROW(orvimage::DecodeSgImage(unknown), orvimage::TEncodeError);
+  std::vector<uint8_t> damaged = good;
+  damaged[kFirstRowOffsetAt + 3] = 0x7F;
+  try {
+    orvimage::DecodeSgImage(damaged);
+    ADD_FAILURE() << "a damaged row decoded";
+  } catch (const orvimage::TEncodeError& error) {
+    EXPECT_STREQ(error.what(), "row 0 of the first image is damaged");
+  }
 }
 
 TEST(OrvImage, EncodeRefusesWhatItCannotWrite) {

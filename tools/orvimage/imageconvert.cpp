@@ -1,11 +1,41 @@
 #include "orvimage/imageconvert.h"
 
-#include "graphics/imageedit.h"
+#include <algorithm>
+#include <string>
+
 #include "graphics/pixel.h"
+#include "graphics/rowdecoder.h"
 #include "graphics/sgloader.h"
 #include "orvimage/pngio.h"
 
 namespace orvimage {
+namespace {
+
+// A drawn pixel (premultiplied, inverted alpha) as a straight one, colours
+// rounded up so that encoding them again gives the same drawn pixel.
+uint32_t Straight(uint32_t p) {
+  const uint32_t a = 255 - graphics::PixelX(p);
+  auto straight = [a](uint32_t c) { return a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a - 1) / a); };
+  return graphics::MakePixel(straight(graphics::PixelB(p)), straight(graphics::PixelG(p)),
+                             straight(graphics::PixelR(p)), a);
+}
+
+// Every row of a compressed image through the engine's row decoders. Throws
+// naming the first row whose data is damaged.
+void ExpandRows(const TImage& image, std::vector<uint32_t>& pixels) {
+  const size_t w = size_t(image.width);
+  pixels.resize(w * size_t(image.height));
+  for (int32_t y = 0; y < image.height; ++y) {
+    uint32_t* row = &pixels[size_t(y) * w];
+    const bool ok =
+        image.form == kFormPaletteDelta
+            ? graphics::DecodePaletteDeltaRow(image, y, row)
+            : graphics::DecodeRowSegment(image, graphics::SharedBlendTables(), y, 0, image.width, row);
+    if (!ok) throw TEncodeError("row " + std::to_string(y) + " of the first image is damaged");
+  }
+}
+
+}  // namespace
 
 std::vector<uint8_t> EncodePngToSg(const std::vector<uint8_t>& png, const TEncodeOptions& options) {
   const TPixelPlane image = DecodePng(png);
@@ -25,27 +55,29 @@ std::vector<uint8_t> EncodePngToSg(const std::vector<uint8_t>& png, const TEncod
 
 TPixelPlane DecodeSgImage(const std::vector<uint8_t>& sg) {
   TImageSet set;
-  if (!graphics::LoadImageFile(sg.data(), sg.size(), set, graphics::SharedBlendTables())) {
+  if (!graphics::LoadImageFile(sg.data(), sg.size(), set, graphics::SharedBlendTables(),
+                               graphics::TLoadedColours::Stored)) {
     throw TEncodeError("not an fSG image file, or its image data is damaged");
   }
-  TImage& image = set.First();
-  graphics::ExpandImage(image, graphics::SharedBlendTables());
-  if (image.form != kFormDirect)
+  const TImage& image = set.First();
+  if (image.form == kFormPaletteDelta && image.alpha)
     throw TEncodeError("the first image is stored in a form that cannot be drawn");
-  TPixelPlane out;
-  out.width = image.width;
-  out.height = image.height;
-  out.alpha = image.alpha;
-  out.pixels.reserve(image.pixels.size());
-  for (uint32_t p : image.pixels) {
+  TPixelPlane out{image.width, image.height, image.alpha, {}};
+  if (image.form == kFormDirect) {
+    out.pixels = image.pixels;
+  } else {
+    ExpandRows(image, out.pixels);
+  }
+  if (out.pixels.size() != size_t(image.width) * size_t(image.height))
+    throw TEncodeError("the first image has a pixel coding this program does not know");
+  // The nibble palette's colours exist only in drawn form.
+  const bool drawn = image.form == kFormNibbleRuns;
+  for (uint32_t& p : out.pixels) {
     if (!image.alpha) {
-      out.pixels.push_back(p | 0xFF000000u);
-      continue;
+      p |= 0xFF000000u;
+    } else if (drawn) {
+      p = Straight(p);
     }
-    const uint32_t a = 255 - graphics::PixelX(p);
-    auto straight = [a](uint32_t c) { return a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a - 1) / a); };
-    out.pixels.push_back(graphics::MakePixel(straight(graphics::PixelB(p)), straight(graphics::PixelG(p)),
-                                             straight(graphics::PixelR(p)), a));
   }
   return out;
 }
