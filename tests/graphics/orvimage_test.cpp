@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "graphics/sgxfile.h"
 #include "orvimage/imageconvert.h"
@@ -37,7 +39,7 @@ std::vector<fs::path> PngSuite() {
 TEST(OrvImage, DecodeInvertsEncodeOnPngSuite) {
   const std::vector<fs::path> files = PngSuite();
   ASSERT_FALSE(files.empty()) << "PngSuite not found under " << ORV_TESTDATA_DIR;
-  int decoded = 0, refused = 0;
+  int decoded = 0, refused = 0, paletted = 0;
   for (const fs::path& path : files) {
     const std::vector<uint8_t> png = ReadBytes(path);
     const bool corrupt = path.filename().string()[0] == 'x';
@@ -47,7 +49,14 @@ TEST(OrvImage, DecodeInvertsEncodeOnPngSuite) {
       continue;
     }
     const TPixelPlane original = orvimage::DecodePng(png);
-    for (const char* coding : {"0", "1", "3"}) {
+    std::vector<std::string> codings = {"0", "1", "3"};
+    // The palette codings hold an opaque picture of at most 256 colours exactly.
+    const std::set<uint32_t> colours(original.pixels.begin(), original.pixels.end());
+    if (!original.alpha && colours.size() <= 256) {
+      codings.insert(codings.end(), {"2", "4"});
+      ++paletted;
+    }
+    for (const std::string& coding : codings) {
       orvimage::TEncodeOptions options;
       options.coding = coding;
       const TPixelPlane back = orvimage::DecodeSgImage(orvimage::EncodePngToSg(png, options));
@@ -61,6 +70,7 @@ TEST(OrvImage, DecodeInvertsEncodeOnPngSuite) {
   }
   EXPECT_GT(decoded, 100);
   EXPECT_GT(refused, 5);
+  EXPECT_GT(paletted, 40);
 }
 
 // A file that loads but whose first image cannot be read back whole is
