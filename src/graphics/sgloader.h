@@ -15,7 +15,7 @@ enum class TLoadedColours : uint8_t {
   // Codings 0, 1 and 3 keep the file's straight B, G, R, A bytes as they
   // are, colours of transparent pixels included, and get no tile classes: for
   // reading a file back, not for drawing. The palette codings and JPEG load
-  // as in the renderer's form.
+  // as in the renderer's form (DecodeStoredNibbleRow reads coding 2 back).
   Stored,
 };
 

@@ -50,7 +50,8 @@ TEST(OrvImage, DecodeInvertsEncodeOnPngSuite) {
     }
     const TPixelPlane original = orvimage::DecodePng(png);
     std::vector<std::string> codings = {"0", "1", "3"};
-    // The palette codings hold an opaque picture of at most 256 colours exactly.
+    // The palette codings hold an opaque picture of at most 256 colours
+    // exactly.
     const std::set<uint32_t> colours(original.pixels.begin(), original.pixels.end());
     if (!original.alpha && colours.size() <= 256) {
       codings.insert(codings.end(), {"2", "4"});
@@ -71,6 +72,24 @@ TEST(OrvImage, DecodeInvertsEncodeOnPngSuite) {
   EXPECT_GT(decoded, 100);
   EXPECT_GT(refused, 5);
   EXPECT_GT(paletted, 40);
+}
+
+// Coding 2 keeps a palette colour and one of sixteen coverage steps per
+// pixel (dropping the colour of fully transparent ones); decoding gives back
+// exactly those, not colours that went through the renderer's premultiplied
+// form.
+TEST(OrvImage, NibblePaletteDecodesItsStoredCoverage) {
+  TPixelPlane picture{32, 4, true, {}};
+  for (int32_t y = 0; y < picture.height; ++y) {
+    for (int32_t x = 0; x < picture.width; ++x) {
+      const uint32_t coverage = (1 + uint32_t(x % 15)) * 16 + 15;  // 31 ... 255
+      picture.pixels.push_back(uint32_t(200 - 20 * y) | uint32_t(x * 7) << 8 | 0x50u << 16 | coverage << 24);
+    }
+  }
+  orvimage::TEncodeOptions options;
+  options.coding = "2";
+  EXPECT_EQ(orvimage::DecodeSgImage(orvimage::EncodePngToSg(orvimage::EncodePng(picture), options)).pixels,
+            picture.pixels);
 }
 
 // A file that loads but whose first image cannot be read back whole is

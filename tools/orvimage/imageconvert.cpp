@@ -1,9 +1,7 @@
 #include "orvimage/imageconvert.h"
 
-#include <algorithm>
 #include <string>
 
-#include "graphics/pixel.h"
 #include "graphics/rowdecoder.h"
 #include "graphics/sgloader.h"
 #include "orvimage/pngio.h"
@@ -11,26 +9,22 @@
 namespace orvimage {
 namespace {
 
-// A drawn pixel (premultiplied, inverted alpha) as a straight one, colours
-// rounded up so that encoding them again gives the same drawn pixel.
-uint32_t Straight(uint32_t p) {
-  const uint32_t a = 255 - graphics::PixelX(p);
-  auto straight = [a](uint32_t c) { return a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a - 1) / a); };
-  return graphics::MakePixel(straight(graphics::PixelB(p)), straight(graphics::PixelG(p)),
-                             straight(graphics::PixelR(p)), a);
-}
-
-// Every row of a compressed image through the engine's row decoders. Throws
-// naming the first row whose data is damaged.
+// Every row of a compressed image through the engine's row decoders, the
+// nibble palette's as stored. Throws naming the first row whose data is
+// damaged.
 void ExpandRows(const TImage& image, std::vector<uint32_t>& pixels) {
   const size_t w = size_t(image.width);
   pixels.resize(w * size_t(image.height));
   for (int32_t y = 0; y < image.height; ++y) {
     uint32_t* row = &pixels[size_t(y) * w];
-    const bool ok =
-        image.form == kFormPaletteDelta
-            ? graphics::DecodePaletteDeltaRow(image, y, row)
-            : graphics::DecodeRowSegment(image, graphics::SharedBlendTables(), y, 0, image.width, row);
+    bool ok = false;
+    if (image.form == kFormPaletteDelta) {
+      ok = graphics::DecodePaletteDeltaRow(image, y, row);
+    } else if (image.form == kFormNibbleRuns) {
+      ok = graphics::DecodeStoredNibbleRow(image, y, row);
+    } else {
+      ok = graphics::DecodeRowSegment(image, graphics::SharedBlendTables(), y, 0, image.width, row);
+    }
     if (!ok) throw TEncodeError("row " + std::to_string(y) + " of the first image is damaged");
   }
 }
@@ -70,14 +64,8 @@ TPixelPlane DecodeSgImage(const std::vector<uint8_t>& sg) {
   }
   if (out.pixels.size() != size_t(image.width) * size_t(image.height))
     throw TEncodeError("the first image has a pixel coding this program does not know");
-  // The nibble palette's colours exist only in drawn form.
-  const bool drawn = image.form == kFormNibbleRuns;
-  for (uint32_t& p : out.pixels) {
-    if (!image.alpha) {
-      p |= 0xFF000000u;
-    } else if (drawn) {
-      p = Straight(p);
-    }
+  if (!image.alpha) {
+    for (uint32_t& p : out.pixels) p |= 0xFF000000u;
   }
   return out;
 }
