@@ -27,7 +27,7 @@ function(orv_test name)
   target_compile_definitions(${name} PRIVATE
     ORV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ORV_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    ORV_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/../shared/testdata")
+    ORV_TESTDATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   include(GoogleTest)
   set(properties TIMEOUT 300)
   if(ARG_LABELS)

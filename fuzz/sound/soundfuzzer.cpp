@@ -8,6 +8,7 @@
 #include "sound/musiccomponent.h"
 #include "sound/pxfile.h"
 #include "sound/soundbank.h"
+#include "sound/trackdecoder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ TGameView::TGameView(platform::TPlatform& platformLayer, TShellState& shellState
       state(shellState),
       settings(settingsRecord),
       input(inputRecord),
-      glyphs(platform::CreateFreeTypeRasteriser()) {
+      glyphs(platformLayer.OpenGlyphRasteriser()) {
   InitRenderer();
   SetWindowSize(state.clientWidth, state.clientHeight);
 }

@@ -1,11 +1,11 @@
 #include "graphics/rowdecoder.h"
+#include "qelib/littleendian.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "graphics/codedlayout.h"
 #include "graphics/pixel.h"
-#include "qelib/littleendian.h"
 
 namespace graphics {
 
@@ -51,18 +51,35 @@ void EmitRun(int32_t pos, int32_t len, int32_t from, int32_t end, uint32_t* out,
 
 constexpr uint32_t kOpaqueNibble = 15;
 
-uint32_t NibblePixel(const TBlendTables& t, const uint8_t* palette, uint32_t nibble, uint32_t index) {
-  // Full coverage keeps the palette colour as it is (T[255][c] = c).
-  if (nibble == kOpaqueNibble) return qelib::ReadU32(palette + index * 4) & kColourMask;
-  const uint32_t coverage = nibble == 0 ? 0 : nibble * 16 + 15;
-  const uint8_t* c = palette + index * 4;
-  return MakePixel(t.T(coverage, c[0]), t.T(coverage, c[1]), t.T(coverage, c[2]), 255 - coverage);
-}
+uint32_t NibbleCoverage(uint32_t nibble) { return nibble == 0 ? 0 : nibble * 16 + 15; }
+
+// A palette entry with a coverage nibble as the renderer draws it.
+struct TDrawnNibble {
+  const TBlendTables& t;
+  const uint8_t* palette;
+  uint32_t operator()(uint32_t nibble, uint32_t index) const {
+    // Full coverage keeps the palette colour as it is (T[255][c] = c).
+    if (nibble == kOpaqueNibble) return qelib::ReadU32(palette + index * 4) & kColourMask;
+    const uint32_t coverage = NibbleCoverage(nibble);
+    const uint8_t* c = palette + index * 4;
+    return MakePixel(t.T(coverage, c[0]), t.T(coverage, c[1]), t.T(coverage, c[2]), 255 - coverage);
+  }
+};
+
+// The same as the file stores it: the palette colour and straight coverage.
+struct TStoredNibble {
+  const uint8_t* palette;
+  uint32_t operator()(uint32_t nibble, uint32_t index) const {
+    return (qelib::ReadU32(palette + index * 4) & kColourMask) | NibbleCoverage(nibble) << 24;
+  }
+};
 
 // Walks the runs of a form-1 row up to `end`, handing each to the sink as a
-// fill (one pixel for the run) or a literal (a pixel per position).
-template <class Sink>
-bool WalkNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int32_t end, Sink& sink) {
+// fill (one pixel for the run) or a literal (a pixel per position); with
+// alpha, nibblePixel(nibble, index) makes each pixel.
+template <class Sink, class NibblePixel>
+bool WalkNibbleRuns(const TImage& image, int32_t row, int32_t end, Sink& sink,
+                    const NibblePixel& nibblePixel) {
   const std::vector<uint8_t>& data = image.data;
   const uint8_t* palette = data.data();
   size_t at = RowStart(image, row);
@@ -90,8 +107,8 @@ bool WalkNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int
     if (fill) {
       if (at + 1 >= size) return false;
       const uint32_t index = data[at + 1];
-      const uint32_t pixel = image.alpha ? NibblePixel(t, palette, nibble, index)
-                                         : qelib::ReadU32(palette + index * 4) & kColourMask;
+      const uint32_t pixel =
+          image.alpha ? nibblePixel(nibble, index) : qelib::ReadU32(palette + index * 4) & kColourMask;
       sink.Fill(pos, len, pixel);
       at += 2;
     } else if (image.alpha) {
@@ -103,7 +120,7 @@ bool WalkNibbleRuns(const TImage& image, const TBlendTables& t, int32_t row, int
       auto nib = [base](size_t p) -> uint32_t { return (base[p / 2] >> ((p & 1) * 4)) & 0xF; };
       sink.Literal(pos, len, [&](int32_t i) {
         const size_t p = 1 + 3 * size_t(i);
-        return NibblePixel(t, palette, nib(p), nib(p + 1) | (nib(p + 2) << 4));
+        return nibblePixel(nib(p), nib(p + 1) | (nib(p + 2) << 4));
       });
       at += bytes;
     } else {
@@ -223,7 +240,7 @@ bool DecodeRowSegment(const TImage& image, const TBlendTables& tables, int32_t r
   switch (image.form) {
     case kFormNibbleRuns: {
       TSegmentSink sink{from, from + count, out};
-      return WalkNibbleRuns(image, tables, row, from + count, sink);
+      return WalkNibbleRuns(image, row, from + count, sink, TDrawnNibble{tables, image.data.data()});
     }
     case kFormGreyPalette:
       DecodeGreyPalette(image, row, from, count, out);
@@ -243,6 +260,13 @@ bool DecodeRowSegment(const TImage& image, const TBlendTables& tables, int32_t r
   }
 }
 
+bool DecodeStoredNibbleRow(const TImage& image, int32_t row, uint32_t* out) {
+  if (image.form != kFormNibbleRuns || row < 0 || row >= image.height || image.width <= 0) return false;
+  if (image.data.size() < MinimumCodedSize(image.form, image.width, image.height)) return false;
+  TSegmentSink sink{0, image.width, out};
+  return WalkNibbleRuns(image, row, image.width, sink, TStoredNibble{image.data.data()});
+}
+
 bool ClassifyRowTiles(const TImage& image, const TBlendTables& tables, int32_t row, uint8_t* opaque,
                       uint8_t* transparent) {
   if (row < 0 || row >= image.height || image.width <= 0) return false;
@@ -250,7 +274,7 @@ bool ClassifyRowTiles(const TImage& image, const TBlendTables& tables, int32_t r
   TCoverageSink sink{opaque, transparent};
   switch (image.form) {
     case kFormNibbleRuns:
-      return WalkNibbleRuns(image, tables, row, image.width, sink);
+      return WalkNibbleRuns(image, row, image.width, sink, TDrawnNibble{tables, image.data.data()});
     case kFormPixelRuns:
       return WalkPixelRunsInto(image, row, image.width, sink);
     case kFormGreyPalette: {

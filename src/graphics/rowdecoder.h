@@ -14,6 +14,11 @@ namespace graphics {
 bool DecodeRowSegment(const TImage& image, const TBlendTables& tables, int32_t row, int32_t from,
                       int32_t count, uint32_t* out);
 
+// Form 1: the whole row as the file stores it, for reading a file back: the
+// palette colours with straight B, G, R, A coverage (0, or nibble * 16 + 15)
+// with alpha, B, G, R, 0 without. False when the row is corrupt.
+bool DecodeStoredNibbleRow(const TImage& image, int32_t row, uint32_t* out);
+
 // Forms 1 to 3: clears opaque[t] for every tile t of the row holding a pixel
 // that is not opaque, and transparent[t] for one that is not transparent,
 // walking runs rather than pixels. False when the row is corrupt.

@@ -49,13 +49,18 @@ void PlacementFrom(const TChunkView& c, size_t at, TImage& image) {
   image.height = c.U16(at + 10);
 }
 
-bool DecodeRaw(const uint8_t* data, size_t length, TImage& image) {
+// One stored pixel of an image with alpha in the form the load asked for.
+uint32_t AlphaPixel(uint8_t b, uint8_t g, uint8_t r, uint8_t a, TLoadedColours colours) {
+  return colours == TLoadedColours::Stored ? MakePixel(b, g, r, a) : Premultiply(b, g, r, a);
+}
+
+bool DecodeRaw(const uint8_t* data, size_t length, TImage& image, TLoadedColours colours) {
   const size_t bpp = image.alpha ? 4 : 3;
   const size_t count = size_t(image.width) * size_t(image.height);
   if (length < count * bpp) return false;
   image.pixels.resize(count);
   for (size_t i = 0; i < count; ++i, data += bpp) {
-    image.pixels[i] = image.alpha ? Premultiply(data[0], data[1], data[2], data[3])
+    image.pixels[i] = image.alpha ? AlphaPixel(data[0], data[1], data[2], data[3], colours)
                                   : MakePixel(data[0], data[1], data[2], 0);
   }
   return true;
@@ -87,7 +92,7 @@ bool DecodePlaneRow(const uint8_t* data, size_t length, size_t& at, uint8_t* out
   return true;
 }
 
-bool DecodePlanar(const uint8_t* data, size_t length, TImage& image) {
+bool DecodePlanar(const uint8_t* data, size_t length, TImage& image, TLoadedColours colours) {
   const int32_t planes = image.alpha ? 4 : 3;
   const size_t w = size_t(image.width);
   if (uint64_t(w) * uint64_t(image.height) * uint64_t(planes) > uint64_t(length) * kMaxRunBytesPerCodedByte) {
@@ -103,22 +108,22 @@ bool DecodePlanar(const uint8_t* data, size_t length, TImage& image) {
     uint32_t* row = &image.pixels[size_t(y) * w];
     for (size_t x = 0; x < w; ++x) {
       const uint8_t b = plane[x], g = plane[w + x], r = plane[2 * w + x];
-      row[x] = image.alpha ? Premultiply(b, g, r, plane[3 * w + x]) : MakePixel(b, g, r, 0);
+      row[x] = image.alpha ? AlphaPixel(b, g, r, plane[3 * w + x], colours) : MakePixel(b, g, r, 0);
     }
   }
   return true;
 }
 
-bool KeepCoded(const uint8_t* data, size_t length, int32_t form, TImage& image) {
+bool KeepCoded(const uint8_t* data, size_t length, int32_t form, TImage& image, TLoadedColours colours) {
   if (length < MinimumCodedSize(form, image.width, image.height)) return false;
   image.form = form;
   image.data.assign(data, data + length);
-  if (form == kFormPixelRuns) PremultiplyPixelRuns(image);
+  if (form == kFormPixelRuns && colours == TLoadedColours::Premultiplied) PremultiplyPixelRuns(image);
   if (form == kFormPaletteDelta) image.ResetRowCache();
   return true;
 }
 
-bool LoadRgbChunk(const TChunkView& c, TImage& image) {
+bool LoadRgbChunk(const TChunkView& c, TImage& image, TLoadedColours colours) {
   const uint16_t coding = c.U16(16);
   PlacementFrom(c, 20, image);
   image.alpha = c.U16(34) > kMinimumBitsPerPixel;
@@ -128,15 +133,15 @@ bool LoadRgbChunk(const TChunkView& c, TImage& image) {
   if (image.width == 0 || image.height == 0 || coding > kHighestCoding) return true;
   switch (coding) {
     case 0:
-      return DecodeRaw(data, length, image);
+      return DecodeRaw(data, length, image, colours);
     case 1:
-      return DecodePlanar(data, length, image);
+      return DecodePlanar(data, length, image, colours);
     case 2:
-      return KeepCoded(data, length, kFormNibbleRuns, image);
+      return KeepCoded(data, length, kFormNibbleRuns, image, colours);
     case 3:
-      return KeepCoded(data, length, kFormPixelRuns, image);
+      return KeepCoded(data, length, kFormPixelRuns, image, colours);
     default:
-      return KeepCoded(data, length, kFormPaletteDelta, image);
+      return KeepCoded(data, length, kFormPaletteDelta, image, colours);
   }
 }
 
@@ -156,7 +161,8 @@ bool LoadJpegChunk(const TChunkView& c, TImage& image) {
 
 }  // namespace
 
-bool LoadImageFile(const uint8_t* bytes, size_t size, TImageSet& set, const TBlendTables& tables) {
+bool LoadImageFile(const uint8_t* bytes, size_t size, TImageSet& set, const TBlendTables& tables,
+                   TLoadedColours colours) {
   set.Clear();
   set.tables = &tables;
   if (bytes == nullptr) return false;
@@ -165,12 +171,13 @@ bool LoadImageFile(const uint8_t* bytes, size_t size, TImageSet& set, const TBle
     if (!IsImageChunk(bytes, chunk)) continue;
     const TChunkView view{bytes + chunk.offset, chunk.size};
     TImage image;
-    const bool ok = chunk.tag == kRgbChunkTag ? LoadRgbChunk(view, image) : LoadJpegChunk(view, image);
+    const bool ok =
+        chunk.tag == kRgbChunkTag ? LoadRgbChunk(view, image, colours) : LoadJpegChunk(view, image);
     if (!ok) {
       set.Clear();
       return false;
     }
-    BuildTileClasses(image, tables);
+    if (colours == TLoadedColours::Premultiplied) BuildTileClasses(image, tables);
     images.push_back(std::move(image));
   }
   return !images.empty();

@@ -17,6 +17,7 @@
 namespace platform {
 
 class TAudioDevice;
+class TGlyphRasteriser;
 
 struct TSize {
   int32_t width = 0;
@@ -130,6 +131,9 @@ public:
   virtual TSystem& System() = 0;
   // The sound output; null when there is none (the game then runs silent).
   virtual std::unique_ptr<TAudioDevice> OpenAudio() = 0;
+  // The rasteriser the game's fonts come from, owned by the caller; null
+  // only when no font at all can be loaded.
+  virtual std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() = 0;
 };
 
 std::unique_ptr<TPlatform> CreateSdlPlatform();

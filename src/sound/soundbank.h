@@ -42,7 +42,3 @@ private:
   TVoice voices[kVoices];
   uint64_t nextSequence = 0;
 };
-
-// Decodes one track of a px file held in memory to interleaved 16-bit
-// samples; empty when the data does not decode.
-std::vector<int16_t> DecodeTrack(const std::vector<uint8_t>& file, const TPxTrack& track);

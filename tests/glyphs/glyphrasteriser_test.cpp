@@ -66,4 +66,18 @@ TEST_F(FreeTypeGlyphs, CachedGlyphsLandInsideTheirCells) {
   }
 }
 
+// The pinned font: every family asked for comes from the one file, so the
+// glyph is the same whatever the machine's fontconfig would choose.
+TEST(FileGlyphs, EveryFamilyComesFromThePinnedFile) {
+  EXPECT_EQ(platform::CreateFileRasteriser("/nonexistent/font.ttf"), nullptr);
+  auto pinned = platform::CreateFileRasteriser(platform::kPinnedFontFile);
+  ASSERT_NE(pinned, nullptr) << platform::kPinnedFontFile << " is missing: scripts/setup.sh installs it";
+  EXPECT_EQ(pinned->JapaneseFamilies(), std::vector<std::string>{"IPAGothic"});
+  platform::TGlyphImage gothic, other;
+  ASSERT_TRUE(pinned->OpenFace("MS Gothic", 48)->Render(U'\u96E8', gothic));  // 雨
+  ASSERT_TRUE(pinned->OpenFace("DejaVu Serif", 48)->Render(U'\u96E8', other));
+  EXPECT_EQ(gothic.bits, other.bits);
+  EXPECT_EQ(gothic.advance, 48);
+}
+
 }  // namespace

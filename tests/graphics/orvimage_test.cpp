@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "graphics/sgxfile.h"
 #include "orvimage/imageconvert.h"
@@ -31,10 +33,13 @@ std::vector<fs::path> PngSuite() {
   return files;
 }
 
-TEST(OrvImage, PngSuiteSurvivesEncodeAndDecode) {
+// Decoding inverts encoding in every lossless coding: the same straight
+// pixels, colours under full transparency included. The PNG that decode
+// writes reads back as the same picture.
+TEST(OrvImage, DecodeInvertsEncodeOnPngSuite) {
   const std::vector<fs::path> files = PngSuite();
-  if (files.empty()) GTEST_SKIP() << "PngSuite not found under " << ORV_TESTDATA_DIR;
-  int decoded = 0, refused = 0;
+  ASSERT_FALSE(files.empty()) << "PngSuite not found under " << ORV_TESTDATA_DIR;
+  int decoded = 0, refused = 0, paletted = 0;
   for (const fs::path& path : files) {
     const std::vector<uint8_t> png = ReadBytes(path);
     const bool corrupt = path.filename().string()[0] == 'x';
@@ -44,23 +49,68 @@ TEST(OrvImage, PngSuiteSurvivesEncodeAndDecode) {
       continue;
     }
     const TPixelPlane original = orvimage::DecodePng(png);
-    for (const char* coding : {"0", "1", "3"}) {
+    std::vector<std::string> codings = {"0", "1", "3"};
+    // The palette codings hold an opaque picture of at most 256 colours
+    // exactly.
+    const std::set<uint32_t> colours(original.pixels.begin(), original.pixels.end());
+    if (!original.alpha && colours.size() <= 256) {
+      codings.insert(codings.end(), {"2", "4"});
+      ++paletted;
+    }
+    for (const std::string& coding : codings) {
       orvimage::TEncodeOptions options;
       options.coding = coding;
       const TPixelPlane back = orvimage::DecodeSgImage(orvimage::EncodePngToSg(png, options));
       ASSERT_EQ(back.width, original.width) << path;
+      ASSERT_EQ(back.height, original.height) << path;
       ASSERT_EQ(back.alpha, original.alpha) << path;
-      // The same pixels as the engine sees them (transparent colours are lost).
-      ASSERT_EQ(fixtures::Premultiplied(back), fixtures::Premultiplied(original))
-          << path << " coding " << coding;
-      // Decoding writes a PNG that reads back as the same picture.
-      const TPixelPlane again = orvimage::DecodePng(orvimage::EncodePng(back));
-      ASSERT_EQ(again.pixels, back.pixels) << path;
+      ASSERT_EQ(back.pixels, original.pixels) << path << " coding " << coding;
     }
+    EXPECT_EQ(orvimage::DecodePng(orvimage::EncodePng(original)).pixels, original.pixels) << path;
     ++decoded;
   }
   EXPECT_GT(decoded, 100);
   EXPECT_GT(refused, 5);
+  EXPECT_GT(paletted, 40);
+}
+
+// Coding 2 keeps a palette colour and one of sixteen coverage steps per
+// pixel (dropping the colour of fully transparent ones); decoding gives back
+// exactly those, not colours that went through the renderer's premultiplied
+// form.
+TEST(OrvImage, NibblePaletteDecodesItsStoredCoverage) {
+  TPixelPlane picture{32, 4, true, {}};
+  for (int32_t y = 0; y < picture.height; ++y) {
+    for (int32_t x = 0; x < picture.width; ++x) {
+      const uint32_t coverage = (1 + uint32_t(x % 15)) * 16 + 15;  // 31 ... 255
+      picture.pixels.push_back(uint32_t(200 - 20 * y) | uint32_t(x * 7) << 8 | 0x50u << 16 | coverage << 24);
+    }
+  }
+  orvimage::TEncodeOptions options;
+  options.coding = "2";
+  EXPECT_EQ(orvimage::DecodeSgImage(orvimage::EncodePngToSg(orvimage::EncodePng(picture), options)).pixels,
+            picture.pixels);
+}
+
+// A file that loads but whose first image cannot be read back whole is
+// refused rather than written as a picture with made-up or missing pixels.
+TEST(OrvImage, DecodeRefusesUnknownCodingsAndDamagedRows) {
+  orvimage::TEncodeOptions options;
+  options.coding = "3";
+  const std::vector<uint8_t> good =
+      orvimage::EncodePngToSg(orvimage::EncodePng(fixtures::Picture(8, 8, true)), options);
+  constexpr size_t kCodingAt = 8 + 16, kFirstRowOffsetAt = 8 + 36;
+  std::vector<uint8_t> unknown = good;
+  unknown[kCodingAt] = 7;
+  EXPECT_THROW(orvimage::DecodeSgImage(unknown), orvimage::TEncodeError);
+  std::vector<uint8_t> damaged = good;
+  damaged[kFirstRowOffsetAt + 3] = 0x7F;
+  try {
+    orvimage::DecodeSgImage(damaged);
+    ADD_FAILURE() << "a damaged row decoded";
+  } catch (const orvimage::TEncodeError& error) {
+    EXPECT_STREQ(error.what(), "row 0 of the first image is damaged");
+  }
 }
 
 TEST(OrvImage, EncodeRefusesWhatItCannotWrite) {

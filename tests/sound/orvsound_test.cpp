@@ -9,6 +9,7 @@
 #include "common/toolbase.h"
 #include "orvsound/soundconvert.h"
 #include "orvsound/vorbisencoder.h"
+#include "sound/pxwriter.h"
 #include "soundfixtures.h"
 
 namespace {
@@ -97,6 +98,10 @@ TEST(SoundConvert, BadInputNamesTheFile) {
             }).find("b.wav: sample rate"),
             std::string::npos);
   EXPECT_EQ(message([] { DecodePx({1, 2, 3}, std::nullopt); }), "not a valid px sound file");
+  // A Vorbis track whose stream is not Ogg Vorbis parses but does not decode.
+  const std::vector<uint8_t> junk =
+      WritePx({MakeVorbisTrack(std::vector<uint8_t>(64, 7), 1, 22050, 100)}, {});
+  EXPECT_EQ(message([&] { DecodePx(junk, std::nullopt); }), "track 0 does not decode");
 }
 
 TEST(SoundConvert, ToolExitsNonZeroNamingTheFile) {

@@ -10,6 +10,7 @@
 #include "sound/deltacodec.h"
 #include "sound/pxwriter.h"
 #include "sound/soundvolume.h"
+#include "sound/trackdecoder.h"
 #include "sound/vorbisdecoder.h"
 #include "soundfixtures.h"
 #include "soundharness.h"

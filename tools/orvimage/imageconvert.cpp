@@ -1,11 +1,35 @@
 #include "orvimage/imageconvert.h"
 
-#include "graphics/imageedit.h"
-#include "graphics/pixel.h"
+#include <string>
+
+#include "graphics/rowdecoder.h"
 #include "graphics/sgloader.h"
 #include "orvimage/pngio.h"
 
 namespace orvimage {
+namespace {
+
+// Every row of a compressed image through the engine's row decoders, the
+// nibble palette's as stored. Throws naming the first row whose data is
+// damaged.
+void ExpandRows(const TImage& image, std::vector<uint32_t>& pixels) {
+  const size_t w = size_t(image.width);
+  pixels.resize(w * size_t(image.height));
+  for (int32_t y = 0; y < image.height; ++y) {
+    uint32_t* row = &pixels[size_t(y) * w];
+    bool ok = false;
+    if (image.form == kFormPaletteDelta) {
+      ok = graphics::DecodePaletteDeltaRow(image, y, row);
+    } else if (image.form == kFormNibbleRuns) {
+      ok = graphics::DecodeStoredNibbleRow(image, y, row);
+    } else {
+      ok = graphics::DecodeRowSegment(image, graphics::SharedBlendTables(), y, 0, image.width, row);
+    }
+    if (!ok) throw TEncodeError("row " + std::to_string(y) + " of the first image is damaged");
+  }
+}
+
+}  // namespace
 
 std::vector<uint8_t> EncodePngToSg(const std::vector<uint8_t>& png, const TEncodeOptions& options) {
   const TPixelPlane image = DecodePng(png);
@@ -25,27 +49,23 @@ std::vector<uint8_t> EncodePngToSg(const std::vector<uint8_t>& png, const TEncod
 
 TPixelPlane DecodeSgImage(const std::vector<uint8_t>& sg) {
   TImageSet set;
-  if (!graphics::LoadImageFile(sg.data(), sg.size(), set, graphics::SharedBlendTables())) {
+  if (!graphics::LoadImageFile(sg.data(), sg.size(), set, graphics::SharedBlendTables(),
+                               graphics::TLoadedColours::Stored)) {
     throw TEncodeError("not an fSG image file, or its image data is damaged");
   }
-  TImage& image = set.First();
-  graphics::ExpandImage(image, graphics::SharedBlendTables());
-  if (image.form != kFormDirect)
+  const TImage& image = set.First();
+  if (image.form == kFormPaletteDelta && image.alpha)
     throw TEncodeError("the first image is stored in a form that cannot be drawn");
-  TPixelPlane out;
-  out.width = image.width;
-  out.height = image.height;
-  out.alpha = image.alpha;
-  out.pixels.reserve(image.pixels.size());
-  for (uint32_t p : image.pixels) {
-    if (!image.alpha) {
-      out.pixels.push_back(p | 0xFF000000u);
-      continue;
-    }
-    const uint32_t a = 255 - graphics::PixelX(p);
-    auto straight = [a](uint32_t c) { return a == 0 ? 0 : std::min<uint32_t>(255, (c * 255 + a - 1) / a); };
-    out.pixels.push_back(graphics::MakePixel(straight(graphics::PixelB(p)), straight(graphics::PixelG(p)),
-                                             straight(graphics::PixelR(p)), a));
+  TPixelPlane out{image.width, image.height, image.alpha, {}};
+  if (image.form == kFormDirect) {
+    out.pixels = image.pixels;
+  } else {
+    ExpandRows(image, out.pixels);
+  }
+  if (out.pixels.size() != size_t(image.width) * size_t(image.height))
+    throw TEncodeError("the first image has a pixel coding this program does not know");
+  if (!image.alpha) {
+    for (uint32_t& p : out.pixels) p |= 0xFF000000u;
   }
   return out;
 }

@@ -20,8 +20,11 @@ struct TEncodeOptions {
 
 // PNG bytes to an "fSG " file.
 std::vector<uint8_t> EncodePngToSg(const std::vector<uint8_t>& png, const TEncodeOptions& options);
-// The first image of an "fSG " file as straight-alpha pixels: colours are
-// un-premultiplied rounding up, so encoding them again gives the same pixels.
+// The first image of an "fSG " file as straight-alpha pixels: exactly the
+// colours and coverage the file stores, those of transparent pixels
+// included, so decoding inverts encoding in the lossless codings (and in the
+// palette codings for pictures they hold exactly). Throws TEncodeError on a
+// file that does not load or a damaged row.
 TPixelPlane DecodeSgImage(const std::vector<uint8_t>& sg);
 
 }  // namespace orvimage

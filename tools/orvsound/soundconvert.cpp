@@ -5,8 +5,8 @@
 
 #include "common/toolbase.h"
 #include "orvsound/vorbisencoder.h"
-#include "sound/deltacodec.h"
 #include "sound/pxwriter.h"
+#include "sound/trackdecoder.h"
 #include "sound/vorbisdecoder.h"
 
 using tools::TToolError;
@@ -96,29 +96,8 @@ TWave DecodePx(const std::vector<uint8_t>& px, std::optional<uint32_t> number) {
   TWave wave;
   wave.channels = track->channels;
   wave.rate = track->rate;
-  const size_t c = static_cast<size_t>(track->channels);
-  const uint8_t* data = px.data() + track->dataPosition;
-  switch (track->codec) {
-    case TPxCodec::Pcm:
-      wave.samples.resize(track->length * c);
-      for (size_t i = 0; i < wave.samples.size(); ++i) {
-        wave.samples[i] = static_cast<int16_t>(data[2 * i] | data[2 * i + 1] << 8);
-      }
-      break;
-    case TPxCodec::Delta: {
-      std::vector<int32_t> predictors(c, 0);
-      wave.samples.resize(track->length * c);
-      DecodeDelta(data, track->dataSize, 0, track->length, c, predictors.data(), wave.samples.data());
-      break;
-    }
-    case TPxCodec::Vorbis: {
-      int32_t channels = 0;
-      int32_t rate = 0;
-      wave.samples = DecodeVorbis(std::vector<uint8_t>(data, data + track->dataSize), channels, rate);
-      if (channels != track->channels) throw TToolError("the Vorbis stream does not match its track header");
-      wave.samples.resize(std::min(wave.samples.size(), track->length * c));
-      break;
-    }
-  }
+  wave.samples = DecodeTrack(px, *track);
+  if (wave.samples.empty() && track->length > 0)
+    throw TToolError("track " + std::to_string(track->number) + " does not decode");
   return wave;
 }

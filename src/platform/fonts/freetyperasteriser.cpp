@@ -1,4 +1,5 @@
-// Glyphs through FreeType, faces found through fontconfig.
+// Glyphs through FreeType, faces found through fontconfig or taken from one
+// font file.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -48,6 +49,19 @@ private:
   FT_Face face;
 };
 
+// The face at index in the file, at emHeight pixels; null when it does not
+// open.
+std::unique_ptr<TGlyphFace> OpenFreeTypeFace(FT_Library library, const std::string& file, int index,
+                                             int32_t emHeight) {
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.c_str(), index, &face) != 0) return nullptr;
+  if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(1, emHeight))) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return std::make_unique<TFreeTypeFace>(face);
+}
+
 class TFreeTypeRasteriser : public TGlyphRasteriser {
 public:
   TFreeTypeRasteriser() {
@@ -66,13 +80,7 @@ public:
     std::string file;
     int index = 0;
     if (!Match(family.empty() ? kDefaultFamily : family, file, index)) return nullptr;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, file.c_str(), index, &face) != 0) return nullptr;
-    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(1, emHeight))) != 0) {
-      FT_Done_Face(face);
-      return nullptr;
-    }
-    return std::make_unique<TFreeTypeFace>(face);
+    return OpenFreeTypeFace(library, file, index, emHeight);
   }
 
   std::vector<std::string> JapaneseFamilies() override {
@@ -126,10 +134,44 @@ private:
   FcConfig* config = nullptr;
 };
 
+// Every face comes from the first face of one file, whatever family is asked
+// for; that face's family is the only one listed.
+class TFileRasteriser : public TGlyphRasteriser {
+public:
+  TFileRasteriser(FT_Library library, std::string file, std::string family)
+      : library(library), file(std::move(file)), family(std::move(family)) {}
+  ~TFileRasteriser() override { FT_Done_FreeType(library); }
+  TFileRasteriser(const TFileRasteriser&) = delete;
+  TFileRasteriser& operator=(const TFileRasteriser&) = delete;
+
+  std::unique_ptr<TGlyphFace> OpenFace(const std::string&, int32_t emHeight) override {
+    return OpenFreeTypeFace(library, file, 0, emHeight);
+  }
+  std::vector<std::string> JapaneseFamilies() override { return {family}; }
+
+private:
+  FT_Library library;
+  std::string file;
+  std::string family;
+};
+
 }  // namespace
 
 std::unique_ptr<TGlyphRasteriser> CreateFreeTypeRasteriser() {
   return std::make_unique<TFreeTypeRasteriser>();
+}
+
+std::unique_ptr<TGlyphRasteriser> CreateFileRasteriser(const std::filesystem::path& file) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+    FT_Done_FreeType(library);
+    return nullptr;
+  }
+  const std::string family = face->family_name ? face->family_name : "";
+  FT_Done_Face(face);
+  return std::make_unique<TFileRasteriser>(library, file.string(), family);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // place, embolden and reduce these pictures themselves; this layer only knows
 // fonts. Main thread only.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,5 +49,15 @@ public:
 
 // The FreeType and fontconfig rasteriser.
 std::unique_ptr<TGlyphRasteriser> CreateFreeTypeRasteriser();
+
+// A FreeType rasteriser that takes every face from one font file, whatever
+// family is asked for, and lists that file's family as the only Japanese one.
+// Null when the file does not open as a font.
+std::unique_ptr<TGlyphRasteriser> CreateFileRasteriser(const std::filesystem::path& file);
+
+// The font that headless pictures are drawn with (IPAGothic from Debian's
+// fonts-ipafont-gothic, which the set-up installs): found by its path rather
+// than by fontconfig's preference, so a picture is the same on every machine.
+constexpr const char* kPinnedFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audiodevice.h"
+#include "platform/fonts/glyphrasteriser.h"
 
 namespace platform {
 
@@ -69,6 +70,11 @@ int32_t THeadlessDialogs::Run(const TDialog& dialog) {
 }
 
 std::unique_ptr<TAudioDevice> THeadlessPlatform::OpenAudio() { return CreateHeadlessAudioDevice(); }
+
+std::unique_ptr<TGlyphRasteriser> THeadlessPlatform::OpenGlyphRasteriser() {
+  if (std::unique_ptr<TGlyphRasteriser> pinned = CreateFileRasteriser(kPinnedFontFile)) return pinned;
+  return CreateFreeTypeRasteriser();
+}
 
 THeadlessPlatform::THeadlessPlatform(std::filesystem::path folderRoot)
     : system(folderRoot.empty() ? std::unique_ptr<TSystem>(std::make_unique<TPosixSystem>())

@@ -109,6 +109,9 @@ public:
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return *system; }
   std::unique_ptr<TAudioDevice> OpenAudio() override;
+  // The pinned font file when it is installed, so that pictures are the same
+  // on every machine; otherwise fontconfig's choice.
+  std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() override;
 
   THeadlessClock clock;
   THeadlessEvents events{clock};

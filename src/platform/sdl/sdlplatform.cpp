@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/audio/audiodevice.h"
+#include "platform/fonts/glyphrasteriser.h"
 #include "platform/posix/system.h"
 #include "platform/sdl/sdldisplay.h"
 
@@ -128,6 +129,7 @@ public:
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return system; }
   std::unique_ptr<TAudioDevice> OpenAudio() override { return CreateSdlAudioDevice(); }
+  std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() override { return CreateFreeTypeRasteriser(); }
 
 private:
   TSdlContext ctx;
