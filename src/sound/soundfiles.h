@@ -1,6 +1,9 @@
 #pragma once
 // The sound code on top of the engine's file layer: sounds found in the
 // pack archives, and stream files opened by their virtual paths.
+#include <filesystem>
+
+#include "sound/cdaudio.h"
 #include "sound/soundlocator.h"
 #include "sound/soundservices.h"
 
@@ -11,3 +14,10 @@ TSoundLocator FileLayerLocator();
 TSoundLoader FileLayerLoader();
 // DefaultSoundServices with files opened by their virtual paths.
 TSoundServices FileLayerSoundServices();
+
+// The CD track list through the file layer. Normally "3:/CDDALIST", read
+// without asking for a disc, and the ripped tracks beside it. With
+// driveSearch the list is "CDDALIST" of the game's folder and the tracks are
+// on the first mounted file system that holds track01, else beside the list.
+TCdAudio::TListReader FileLayerCdList(bool driveSearch,
+                                      std::filesystem::path mountsFile = "/proc/self/mounts");
