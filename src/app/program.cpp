@@ -17,9 +17,11 @@
 #include "shell/modaldialog.h"
 #include "shell/settings.h"
 #include "shell/windowproc.h"
+#include "sound/cdaudio.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsystem.h"
+#include "sound/trackfile.h"
 
 namespace {
 
@@ -66,11 +68,40 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& set
   }
 }
 
-// What the window procedure hands on: the sound timer, the display commands,
-// the full-screen menu bar and the focus.
-TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGame& game, TSoundSystem& sound) {
+// Music from the ripped disc (the -M switch): the disc player on the audio
+// device and the CD audio over it. Both are null without -M.
+struct TCdMode {
+  std::unique_ptr<platform::TRippedCd> device;
+  std::unique_ptr<TCdAudio> audio;
+
+  TCdMode(const TCommandLine& commandLine, platform::TAudioDevice* output) {
+    if (!commandLine.cdMusic) return;
+    device = std::make_unique<platform::TRippedCd>(output, DecodeTrackFile);
+    audio = std::make_unique<TCdAudio>(
+        *device, FileLayerCdList(commandLine.cdListLocal),
+        [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
+  }
+};
+
+// What the window procedure hands on: the sound timer (which also collects
+// the ends of CD plays as window messages), the display commands, the
+// full-screen menu bar and the focus.
+TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGame& game, TSoundSystem& sound, TCdMode& cd,
+                                platform::TEventQueue& events) {
   TWindowProc::THooks hooks;
-  hooks.timer = [&sound] { sound.Tick(kSoundTickSeconds); };
+  hooks.timer = [&sound, &cd, &events] {
+    sound.Tick(kSoundTickSeconds);
+    if (!cd.device) return;
+    for (uint32_t code : cd.device->TakeNotifications()) {
+      platform::TEvent notify;
+      notify.kind = platform::TEvent::TKind::MciNotify;
+      notify.command = static_cast<int32_t>(code);
+      events.Post(notify);
+    }
+  };
+  hooks.mciNotify = [&cd](uint32_t code) {
+    if (cd.audio) cd.audio->HandleMciNotify(code);
+  };
   hooks.menuCommand = [&modes, &game](int32_t id) {
     DisplayCommand(modes, id);
     game.InvalidateAll();
@@ -167,6 +198,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   const std::unique_ptr<platform::TAudioDevice> audio = platform.OpenAudio();
   TSoundSystem sound(audio.get(), FileLayerSoundServices());
   sound.Open(kStreamChannelCount, kBankCount, 1 << (settings.SoundBuffer % kSoundBufferShifts));
+  // Stops and closes the disc at shut-down, before the audio device goes.
+  TCdMode cd(commandLine, audio.get());
 
   TInputState input;
   TGame game(platform, state, settings, input, &sound);
@@ -179,7 +212,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
     game.InvalidateAll();
   };
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
-                         WindowHooks(modes, game, sound));
+                         WindowHooks(modes, game, sound, cd, platform.Events()));
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, game, state, settings, input);
 
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);

@@ -7,7 +7,7 @@ TCdAudio::TCdAudio(platform::TRippedCd& cdDevice, TListReader listReader, TDiagn
 
 TCdAudio::~TCdAudio() {
   StopCd();
-  Send(std::string("close ") + kAlias);
+  if (deviceOpen) Send(std::string("close ") + kAlias);
 }
 
 uint32_t TCdAudio::Send(const std::string& command, std::string* answer) {
@@ -37,10 +37,16 @@ bool TCdAudio::LoadTrackList() {
 bool TCdAudio::OpenDrive(const std::string& folder) {
   openDrive = folder;
   trackCount = 0;
-  Send(std::string("close ") + kAlias);
+  if (deviceOpen) Send(std::string("close ") + kAlias);
+  deviceOpen = false;
+  if (folder.empty()) return false;
   // The folder is quoted in the command; a quote in it would end that early.
-  if (folder.empty() || folder.find('"') != std::string::npos) return false;
+  if (folder.find('"') != std::string::npos) {
+    if (diagnostic) diagnostic("CD audio: the track folder's name holds a double quote: " + folder);
+    return false;
+  }
   if (Send("open \"" + folder + "\" type cdaudio alias " + kAlias) != platform::kCdOk) return false;
+  deviceOpen = true;
   std::string answer;
   if (Send(std::string("status ") + kAlias + " number of tracks", &answer) == platform::kCdOk)
     std::from_chars(answer.data(), answer.data() + answer.size(), trackCount);
@@ -61,7 +67,7 @@ bool TCdAudio::PlayCdTrack(const std::string& folder, int32_t track, bool loopTr
 }
 
 void TCdAudio::StopCd() {
-  if (openDrive) Send(std::string("stop ") + kAlias);
+  if (deviceOpen) Send(std::string("stop ") + kAlias);
   loop = notify = false;
 }
 

@@ -68,8 +68,9 @@ private:
   bool listLoaded = false;
   std::string drive;
   int32_t current = -1;
-  // Of the opened device.
+  // The folder last opened (whether that worked), and whether it did.
   std::optional<std::string> openDrive;
+  bool deviceOpen = false;
   int32_t trackCount = 0;
   std::string playCommand;
   bool loop = false;

@@ -190,6 +190,16 @@ TEST_F(CdAudioTest, MissingListIsLookedForOnce) {
   EXPECT_EQ(Render(3)[2], 0.0);
 }
 
+TEST_F(CdAudioTest, FolderWithAQuoteIsNotPutIntoACommand) {
+  const std::filesystem::path quoted = dir.path / "say \"hi\"";
+  std::filesystem::rename(disc, quoted);
+  disc = quoted;
+  Audio().PlayMusic("battle", true);
+  EXPECT_EQ(Render(3)[2], 0.0);
+  ASSERT_FALSE(diagnostics.empty());
+  EXPECT_NE(diagnostics[0].find("double quote"), std::string::npos) << diagnostics[0];
+}
+
 TEST_F(CdAudioTest, MusicObjectsRouteToTheDiscInCdMode) {
   TSoundSettings on;
   TSoundSettings off = on;
