@@ -264,7 +264,7 @@ void TRippedCd::Work() {
     busy = true;
     hold.unlock();
 
-    if (play || stop) buffer.reset();
+    if ((play || stop) && buffer) buffer->Stop();
     if (play) {
       current = std::move(*play);
       StartTrack(current.first, now);
@@ -283,24 +283,27 @@ void TRippedCd::Work() {
   buffer.reset();
 }
 
+// A track played again (a loop) reuses its buffer instead of decoding the
+// file once more.
 void TRippedCd::StartTrack(int32_t track, uint64_t playSerial) {
-  buffer.reset();
   const std::filesystem::path& file = current.files[static_cast<size_t>(track - current.first)];
-  if (file != cachedFile || !cached) {
-    cached.reset();
+  if (buffer) buffer->Stop();
+  if (!buffer || file != bufferFile) {
+    buffer.reset();
+    bufferFile = file;
     std::optional<TDecodedTrack> decoded = decode ? decode(file) : std::nullopt;
-    if (decoded) cached = std::make_shared<const TDecodedTrack>(std::move(*decoded));
-    cachedFile = file;
-  }
-  const uint32_t bytes = cached ? static_cast<uint32_t>(cached->samples.size() * sizeof(int16_t)) : 0;
-  if (bytes > 0) buffer = output->CreateBuffer(cached->format, bytes);
-  if (!buffer) {
-    Finish(kNotifyFailure, playSerial);
-    return;
+    const size_t bytes = decoded ? decoded->samples.size() * sizeof(int16_t) : 0;
+    if (bytes > 0 && bytes <= UINT32_MAX)
+      buffer = output->CreateBuffer(decoded->format, static_cast<uint32_t>(bytes));
+    if (!buffer) {
+      Finish(kNotifyFailure, playSerial);
+      return;
+    }
+    buffer->Write(0, decoded->samples.data(), static_cast<uint32_t>(bytes));
   }
   currentTrack = track;
-  buffer->Write(0, cached->samples.data(), bytes);
-  const uint32_t lastFrame = bytes - static_cast<uint32_t>(cached->format.BlockAlign());
+  buffer->SetCurrentPosition(0);
+  const uint32_t lastFrame = buffer->Size() - static_cast<uint32_t>(buffer->Format().BlockAlign());
   buffer->SetNotifications({lastFrame}, [this, playSerial](size_t) {
     {
       std::lock_guard<std::mutex> hold(lock);
@@ -317,7 +320,7 @@ void TRippedCd::StartTrack(int32_t track, uint64_t playSerial) {
 }
 
 void TRippedCd::Finish(uint32_t code, uint64_t playSerial) {
-  buffer.reset();
+  if (buffer) buffer->Stop();
   std::lock_guard<std::mutex> hold(lock);
   if (playSerial != serial) return;
   playing = false;

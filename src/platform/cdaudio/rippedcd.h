@@ -3,7 +3,8 @@
 // (open, close, status number of tracks, set time format tmsf, play from/to
 // with notify, stop) over a folder of files track01 … trackNN (.ogg, .flac or
 // .wav, any letter case) that stands for the disc. A track is decoded whole
-// by the decoder the engine hands in, then played through the mixer.
+// by the decoder the engine hands in, then played through the mixer; the
+// last one played stays in memory until another replaces it.
 //
 // Commands and TakeNotifications are for the main thread; a worker thread
 // decodes and plays. "notify" plays end with a notification code that the
@@ -111,9 +112,9 @@ private:
   // Worker thread only.
   TPlay current;
   int32_t currentTrack = 0;
+  // The last track's samples, kept for playing it again.
   std::unique_ptr<TSoundBuffer> buffer;
-  std::filesystem::path cachedFile;
-  std::shared_ptr<const TDecodedTrack> cached;
+  std::filesystem::path bufferFile;
 
   std::thread worker;
 };
