@@ -69,13 +69,14 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGame& game, TSettings& set
 }
 
 // Music from the ripped disc (the -M switch): the disc player on the audio
-// device and the CD audio over it. Both are null without -M.
+// device and the CD audio over it. Both are null without -M, and without a
+// sound output (the game is silent then anyway).
 struct TCdMode {
   std::unique_ptr<platform::TRippedCd> device;
   std::unique_ptr<TCdAudio> audio;
 
   TCdMode(const TCommandLine& commandLine, platform::TAudioDevice* output) {
-    if (!commandLine.cdMusic) return;
+    if (!commandLine.cdMusic || !output) return;
     device = std::make_unique<platform::TRippedCd>(output, DecodeTrackFile);
     audio = std::make_unique<TCdAudio>(
         *device, FileLayerCdList(commandLine.cdListLocal),

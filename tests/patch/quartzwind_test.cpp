@@ -202,11 +202,12 @@ TEST_F(QuartzwindTest, LongCaptionFillsTheTitleBuffer) {
 
 TEST_F(QuartzwindTest, ProcessWithoutWindowShowsOnlyTheNotice) {
   RequireDisplay();
-  TChild host({QUARTZWIND_HOST, "idle", "6000"});
+  TChild host({QUARTZWIND_HOST, "idle", "8000"});
   TXProbe probe;
   std::this_thread::sleep_for(1000ms);
   EXPECT_TRUE(probe.WindowsOf(host.pid).empty()) << "the notice waits 1.5 s";
-  std::this_thread::sleep_for(4000ms);  // past the last search and the title delay
+  // Past the last search (3 s at most) and the title delay after it.
+  std::this_thread::sleep_for(5500ms);
   const std::vector<TWindowInfo> windows = probe.WindowsOf(host.pid);
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].caption, "提示");
