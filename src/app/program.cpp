@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "files/files.h"
 #include "platform/audio/audiodevice.h"
+#include "platform/cdaudio/rippedcd.h"
 #include "resources/dialogs.h"
 #include "script/gamemodulesource.h"
 #include "script/scriptgame.h"
@@ -30,6 +31,7 @@ constexpr const char* kScriptFolder = "misc/script";
 constexpr const char* kScriptExtension = "ocb";
 
 constexpr float kSoundTickSeconds = 0.05f;
+constexpr const char* kMountsFile = "/proc/self/mounts";
 // SoundBuffer 0, 1, 2 give 1, 2, 4 buffer blocks.
 constexpr int32_t kSoundBufferShifts = 32;
 
@@ -78,8 +80,9 @@ struct TCdMode {
   TCdMode(const TCommandLine& commandLine, platform::TAudioDevice* output) {
     if (!commandLine.cdMusic || !output) return;
     device = std::make_unique<platform::TRippedCd>(output, DecodeTrackFile);
+    const auto findMountedDisc = [] { return platform::FindRippedCdFolder(kMountsFile); };
     audio = std::make_unique<TCdAudio>(
-        *device, FileLayerCdList(commandLine.cdListLocal),
+        *device, FileLayerCdList(commandLine.cdListLocal, findMountedDisc),
         [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
   }
 };

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-TCdAudio::TCdAudio(platform::TRippedCd& cdDevice, TListReader listReader, TDiagnostic report)
+TCdAudio::TCdAudio(platform::TCdDevice& cdDevice, TListReader listReader, TDiagnostic report)
     : device(cdDevice), readList(std::move(listReader)), diagnostic(std::move(report)) {}
 
 TCdAudio::~TCdAudio() {
@@ -14,7 +14,7 @@ uint32_t TCdAudio::Send(const std::string& command, std::string* answer) {
   std::string returned;
   const uint32_t error = device.SendString(command, returned);
   if (error != platform::kCdOk && diagnostic)
-    diagnostic("CD audio: \"" + command + "\": " + platform::TRippedCd::ErrorString(error));
+    diagnostic("CD audio: \"" + command + "\": " + device.ErrorText(error));
   if (answer) *answer = std::move(returned);
   return error;
 }

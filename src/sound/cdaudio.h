@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cdaudio/rippedcd.h"
+#include "platform/cdaudio/cddevice.h"
 #include "qelib/tstring.h"
 #include "sound/cdtracklist.h"
 
@@ -28,7 +28,7 @@ public:
   using TDiagnostic = std::function<void(const std::string& text)>;
 
   // device must outlive this object.
-  TCdAudio(platform::TRippedCd& device, TListReader readList, TDiagnostic diagnostic);
+  TCdAudio(platform::TCdDevice& device, TListReader readList, TDiagnostic diagnostic);
   // Stops the disc and closes the device.
   ~TCdAudio();
   TCdAudio(const TCdAudio&) = delete;
@@ -40,7 +40,7 @@ public:
   bool LoadTrackList();
   bool PlayCdTrack(const std::string& drive, int32_t track, bool loop);
   void StopCd();
-  // A notification for the window (the codes of TRippedCd).
+  // A notification for the window (platform::kNotifySuccessful, …).
   void HandleMciNotify(uint32_t code);
 
   // Music routed here in CD mode. enabled: music and sound are on; when off
@@ -61,7 +61,7 @@ private:
   int32_t Find(const qelib::TString& name) const;
   bool PlayEntry(int32_t index);
 
-  platform::TRippedCd& device;
+  platform::TCdDevice& device;
   TListReader readList;
   TDiagnostic diagnostic;
   std::vector<TCdTrackEntry> entries;

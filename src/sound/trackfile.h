@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/cdaudio/rippedcd.h"
+#include "platform/cdaudio/cddevice.h"
 
 // Nothing when the file cannot be read, is not a supported coding, or has
 // more than two channels or no samples.

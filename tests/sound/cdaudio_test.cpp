@@ -9,6 +9,7 @@
 
 #include "cdfixture.h"
 #include "platform/audio/headlessaudiodevice.h"
+#include "platform/cdaudio/rippedcd.h"
 #include "sound/musiccomponent.h"
 #include "sound/trackfile.h"
 #include "support/tempdir.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cdfixture.h"
+#include "platform/cdaudio/rippedcd.h"
 #include "soundfixtures.h"
 #include "support/files.h"
 #include "support/tempdir.h"

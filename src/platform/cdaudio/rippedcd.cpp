@@ -216,7 +216,7 @@ void TRippedCd::Halt(uint32_t code) {
   wake.notify_all();
 }
 
-std::string TRippedCd::ErrorString(uint32_t error) {
+std::string TRippedCd::ErrorText(uint32_t error) const {
   switch (error) {
     case kCdOk:
       return "The command succeeded.";

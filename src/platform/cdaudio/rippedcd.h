@@ -1,14 +1,10 @@
 #pragma once
-// CD audio from ripped tracks: an interpreter of the cdaudio command strings
-// (open, close, status number of tracks, set time format tmsf, play from/to
-// with notify, stop) over a folder of files track01 … trackNN (.ogg, .flac or
-// .wav, any letter case) that stands for the disc. A track is decoded whole
-// by the decoder the engine hands in, then played through the mixer; the
-// last one played stays in memory until another replaces it.
-//
-// Commands and TakeNotifications are for the main thread; a worker thread
-// decodes and plays. "notify" plays end with a notification code that the
-// main thread collects and posts to the window as a message.
+// CD audio from ripped tracks: the cdaudio command strings interpreted over
+// a folder of files track01 … trackNN (.ogg, .flac or .wav, any letter case)
+// that stands for the disc. A track is decoded whole by the decoder the
+// engine hands in, then played through the mixer; the last one played stays
+// in memory until another replaces it. Commands come from the main thread; a
+// worker thread decodes and plays.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -22,37 +18,11 @@
 #include <vector>
 
 #include "platform/audio/audiodevice.h"
+#include "platform/cdaudio/cddevice.h"
 
 namespace platform {
 
-// Results of SendString.
-enum TCdError : uint32_t {
-  kCdOk = 0,
-  kCdUnrecognizedCommand,
-  kCdUnknownDevice,
-  kCdAliasInUse,
-  kCdBadParameter,
-  kCdOutOfRange,
-  kCdNoMedia,
-  kCdNoOutput,
-};
-
-// Notification codes, as the window receives them.
-constexpr uint32_t kNotifySuccessful = 1;
-constexpr uint32_t kNotifySuperseded = 2;
-constexpr uint32_t kNotifyAborted = 4;
-constexpr uint32_t kNotifyFailure = 8;
-
-// The samples of a whole track, interleaved 16-bit.
-struct TDecodedTrack {
-  TAudioFormat format;
-  std::vector<int16_t> samples;
-};
-// Decodes a track file; nothing when it cannot be read or decoded. Called on
-// the worker thread.
-using TTrackDecoder = std::function<std::optional<TDecodedTrack>(const std::filesystem::path& file)>;
-
-class TRippedCd {
+class TRippedCd : public TCdDevice {
 public:
   // output may be null: then "open" fails. It must outlive this object.
   TRippedCd(TAudioDevice* output, TTrackDecoder decode);
@@ -60,14 +30,9 @@ public:
   TRippedCd(const TRippedCd&) = delete;
   TRippedCd& operator=(const TRippedCd&) = delete;
 
-  // Runs one command; kCdOk or an error for ErrorString. returnText gets
-  // the command's answer ("status"), else is emptied.
-  uint32_t SendString(std::string_view command, std::string& returnText);
-  static std::string ErrorString(uint32_t error);
-  // The notifications of plays that ended since the last call, oldest
-  // first. A notification not yet taken when the next play, stop or close
-  // arrives is dropped: the window hears only about what it last asked for.
-  std::vector<uint32_t> TakeNotifications();
+  uint32_t SendString(std::string_view command, std::string& returnText) override;
+  std::string ErrorText(uint32_t error) const override;
+  std::vector<uint32_t> TakeNotifications() override;
   // Tests: waits until the worker has handled every request and track end
   // signalled so far.
   void WaitIdle();
