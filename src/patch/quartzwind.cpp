@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <new>
 #include <system_error>
 #include <thread>
 

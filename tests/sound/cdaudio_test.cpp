@@ -150,6 +150,7 @@ TEST_F(CdAudioTest, CommandsAndTheirErrors) {
       {"play D from 4", platform::kCdOutOfRange},
       {"play D from 1 to 5", platform::kCdOutOfRange},
       {"play D from 2 to 2", platform::kCdOutOfRange},
+      {"play D from 1 to -2147483648", platform::kCdOutOfRange},
       {"play D from one", platform::kCdBadParameter},
       {"play D from 1 loudly", platform::kCdBadParameter},
       {"eject D", platform::kCdUnrecognizedCommand},

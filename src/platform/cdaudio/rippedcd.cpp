@@ -184,7 +184,7 @@ uint32_t TRippedCd::Play(const std::vector<std::string>& words) {
   }
   TPlay play;
   play.first = from.value_or(1);
-  play.last = to ? *to - 1 : count;
+  play.last = to ? std::max(*to, 1) - 1 : count;
   play.notify = notify;
   if (play.first < 1 || play.first > count || play.last < play.first || play.last > count)
     return kCdOutOfRange;
