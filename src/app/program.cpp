@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "game/game.h"
 #include "platform/audio/audiodevice.h"
+#include "platform/cdaudio/rippedcd.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "script/gamemodulesource.h"
@@ -20,9 +21,11 @@
 #include "shell/frameloop.h"
 #include "shell/modaldialog.h"
 #include "shell/windowproc.h"
+#include "sound/cdaudio.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsystem.h"
+#include "sound/trackfile.h"
 
 namespace {
 
@@ -31,6 +34,7 @@ constexpr const char* kScriptFolder = "misc/script";
 constexpr const char* kScriptExtension = "ocb";
 
 constexpr float kSoundTickSeconds = 0.05f;
+constexpr const char* kMountsFile = "/proc/self/mounts";
 // SoundBuffer 0, 1, 2 give 1, 2, 4 buffer blocks.
 constexpr int32_t kSoundBufferShifts = 32;
 
@@ -72,12 +76,42 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGameView& view, TGame& sto
   }
 }
 
-// What the window procedure hands on: the sound timer, the display commands,
-// the full-screen menu bar and the focus.
-TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound,
-                                const TCommandRouter& router) {
+// Music from the ripped disc (the -M switch): the disc player on the audio
+// device and the CD audio over it. Both are null without -M, and without a
+// sound output (the game is silent then anyway).
+struct TCdMode {
+  std::unique_ptr<platform::TRippedCd> device;
+  std::unique_ptr<TCdAudio> audio;
+
+  TCdMode(const TCommandLine& commandLine, platform::TAudioDevice* output) {
+    if (!commandLine.cdMusic || !output) return;
+    device = std::make_unique<platform::TRippedCd>(output, DecodeTrackFile);
+    const auto findMountedDisc = [] { return platform::FindRippedCdFolder(kMountsFile); };
+    audio = std::make_unique<TCdAudio>(
+        *device, FileLayerCdList(commandLine.cdListLocal, findMountedDisc),
+        [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
+  }
+};
+
+// What the window procedure hands on: the sound timer (which also collects
+// the ends of CD plays as window messages), the commands, the full-screen
+// menu bar and the focus.
+TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound, TCdMode& cd,
+                                platform::TEventQueue& events, const TCommandRouter& router) {
   TWindowProc::THooks hooks;
-  hooks.timer = [&sound] { sound.Tick(kSoundTickSeconds); };
+  hooks.timer = [&sound, &cd, &events] {
+    sound.Tick(kSoundTickSeconds);
+    if (!cd.device) return;
+    for (uint32_t code : cd.device->TakeNotifications()) {
+      platform::TEvent notify;
+      notify.kind = platform::TEvent::TKind::MciNotify;
+      notify.command = static_cast<int32_t>(code);
+      events.Post(notify);
+    }
+  };
+  hooks.mciNotify = [&cd](uint32_t code) {
+    if (cd.audio) cd.audio->HandleMciNotify(code);
+  };
   hooks.menuCommand = [&router](int32_t id) { router.Run(id); };
   hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
   hooks.activation = [&modes, &view](bool active) {
@@ -89,11 +123,12 @@ TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSys
 
 // What a run of the story is lent by the program.
 TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, TInputState& input,
-                            qelib::TRandom& random, TGameView& view, TSoundSystem& sound,
+                            qelib::TRandom& random, TGameView& view, TSoundSystem& sound, TCdMode& cd,
                             const TCommandLine& commandLine, const TProgramOptions& options) {
   TGameServices services{settings, input, random};
   services.renderer = view.Renderer();
   services.sound = &sound;
+  services.cdAudio = cd.audio.get();
   services.clock = [&platform] { return platform.Clock().Now(); };
   services.modules =
       std::make_unique<script::TGameModuleSource>(kScriptPack, kScriptFolder, kScriptExtension);
@@ -207,6 +242,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   const std::unique_ptr<platform::TAudioDevice> audio = platform.OpenAudio();
   TSoundSystem sound(audio.get(), FileLayerSoundServices());
   sound.Open(kStreamChannelCount, kBankCount, 1 << (settings.SoundBuffer % kSoundBufferShifts));
+  // Stops and closes the disc at shut-down, before the audio device goes.
+  TCdMode cd(commandLine, audio.get());
 
   view.settingsChanged = [&](const TSettings& before) {
     if (settings.FullScreenMode != before.FullScreenMode) {
@@ -218,7 +255,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TCommandRouter router;
   RegisterDisplayCommands(router, modes, view);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
-                         WindowHooks(modes, view, sound, router));
+                         WindowHooks(modes, view, sound, cd, platform.Events(), router));
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
                   [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
 
@@ -228,7 +265,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   qelib::TRandom random;
   RunGame(
       loop, state, view,
-      [&] { return StoryServices(platform, settings, input, random, view, sound, commandLine, options); },
+      [&] { return StoryServices(platform, settings, input, random, view, sound, cd, commandLine, options); },
       settings, options.automation, platform);
   sound.Close();
 

@@ -34,6 +34,7 @@ TLoadContext TGame::LoadContext() const { return {services.renderer, services.so
 bool TGame::Boot() {
   if (!scripts.Boot(services.settings)) return false;
   OpenGameChannels(services.sound, music, SoundSettingsOf(services.settings));
+  music.SetCdAudio(services.cdAudio);
   return true;
 }
 

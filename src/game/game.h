@@ -26,6 +26,7 @@
 
 class VOveruv;
 class TSoundSystem;
+class TCdAudio;
 
 struct TGameServices {
   TSettings& settings;
@@ -34,6 +35,8 @@ struct TGameServices {
   // Null where a test draws nothing or plays no sound.
   VOveruv* renderer = nullptr;
   TSoundSystem* sound = nullptr;
+  // Music from the game's CD tracks ("-M"); null: music from the packs.
+  TCdAudio* cdAudio = nullptr;
   // The game's milliseconds, for the music component's positions.
   std::function<uint32_t()> clock;
   // Where modules come from; null: the game's script pack and folder.

@@ -35,6 +35,7 @@ struct TEvent {
     Deactivate,  // the window lost the input focus
     Timer,       // the 50 ms window timer
     Command,     // command: a menu command or accelerator id
+    MciNotify,   // command: the code a "notify" CD play ended with (kNotifySuccessful, …)
     Quit,        // the message loop must end
   };
 

@@ -99,6 +99,9 @@ void TWindowProc::Handle(const TEvent& event) {
     case TEvent::TKind::Command:
       if (hooks.menuCommand) hooks.menuCommand(event.command);
       break;
+    case TEvent::TKind::MciNotify:
+      if (hooks.mciNotify) hooks.mciNotify(static_cast<uint32_t>(event.command));
+      break;
     case TEvent::TKind::Activate:
     case TEvent::TKind::Deactivate:
       if (hooks.activation) hooks.activation(event.kind == TEvent::TKind::Activate);

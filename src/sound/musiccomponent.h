@@ -25,6 +25,10 @@ public:
              int32_t musicCount, int32_t musicRate, int32_t musicChannels, int32_t firstEnvChannel,
              int32_t envCount, int32_t envRate, int32_t envChannels);
 
+  // CD mode: music plays from the disc through cd (null: from the music
+  // pack). cd must outlive the component or be reset first.
+  void SetCdAudio(TCdAudio* cd) { context.cd = cd; }
+
   void PlayMusic(int32_t index, const qelib::TString& name, float volume = kMusicVolume,
                  float fadeIn = kMusicFadeIn);
   void StopMusic(int32_t index, float fadeOut = kMusicStopFade);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "qelib/littleendian.h"
+#include "sound/cdaudio.h"
 #include "sound/soundsystem.h"
 
 namespace {
@@ -41,6 +42,8 @@ bool TMusicObject::Enabled() const {
   return kind == kMusic ? context->settings.MusicOn() : context->settings.EnvironmentOn();
 }
 
+bool TMusicObject::OnDisc() const { return kind == kMusic && context->cd != nullptr; }
+
 void TMusicObject::Play(const qelib::TString& newName, float newVolume, float newPan, float fadeIn) {
   if (channel == -1 || !context) return;
   if (newName == name && newVolume == volume) return;
@@ -52,6 +55,10 @@ void TMusicObject::Play(const qelib::TString& newName, float newVolume, float ne
 }
 
 void TMusicObject::Start(float fadeIn) {
+  if (OnDisc()) {
+    context->cd->PlayMusic(name, Enabled());
+    return;
+  }
   if (!context->sound) return;
   if (!Enabled()) context->sound->SetEnabled(channel, false);
   const qelib::TString pack = kind == kMusic ? kMusicPack : kEnvironmentPack;
@@ -63,19 +70,32 @@ void TMusicObject::Start(float fadeIn) {
 
 void TMusicObject::StopFade(float seconds) {
   if (channel == -1 || !context) return;
-  if (context->sound) context->sound->StopFade(channel, seconds);
+  if (OnDisc()) {
+    context->cd->StopMusic();
+  } else if (context->sound) {
+    context->sound->StopFade(channel, seconds);
+  }
   name.clear();
 }
 
 void TMusicObject::StopNow() {
   if (channel == -1 || !context) return;
-  if (context->sound) context->sound->Stop(channel);
+  if (OnDisc()) {
+    context->cd->StopMusic();
+  } else if (context->sound) {
+    context->sound->Stop(channel);
+  }
   // A stopped sound must not come back when this state is saved and loaded.
   name.clear();
 }
 
 void TMusicObject::ApplyEnabled() {
-  if (channel == -1 || !context || !context->sound) return;
+  if (channel == -1 || !context) return;
+  if (OnDisc()) {
+    context->cd->SetEnabled(Enabled());
+    return;
+  }
+  if (!context->sound) return;
   context->sound->SetEnabled(channel, Enabled());
 }
 

@@ -10,11 +10,14 @@
 #include "sound/soundsettings.h"
 
 class TSoundSystem;
+class TCdAudio;
 
 // What music objects share: the sound system, the settings in force, the
-// lookup of sounds in their packs and the clock.
+// lookup of sounds in their packs and the clock. With a CD audio player
+// (CD mode) music plays from the disc instead of the music pack.
 struct TMusicContext {
   TSoundSystem* sound = nullptr;
+  TCdAudio* cd = nullptr;
   TSoundSettings settings;
   TSoundLocator locate;
   std::function<uint32_t()> clock;
@@ -50,6 +53,8 @@ public:
 
 private:
   bool Enabled() const;
+  // Music of CD mode, which the disc plays.
+  bool OnDisc() const;
   void Start(float fadeIn);
 
   int32_t kind = kMusic;

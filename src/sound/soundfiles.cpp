@@ -25,3 +25,16 @@ TSoundServices FileLayerSoundServices() {
   };
   return services;
 }
+
+TCdAudio::TListReader FileLayerCdList(bool driveSearch,
+                                      std::function<std::optional<std::filesystem::path>()> findMountedDisc) {
+  return [driveSearch, findMountedDisc]() -> std::optional<TCdAudio::TListFile> {
+    const std::filesystem::path list = files::ResolvePath(driveSearch ? "CDDALIST" : "3:/CDDALIST", false);
+    if (list.empty()) return std::nullopt;
+    std::optional<files::TBytes> text = files::ReadRealFileAll(list);
+    if (!text) return std::nullopt;
+    const std::optional<std::filesystem::path> mounted =
+        driveSearch && findMountedDisc ? findMountedDisc() : std::nullopt;
+    return TCdAudio::TListFile{std::move(*text), (mounted ? *mounted : list.parent_path()).string()};
+  };
+}
