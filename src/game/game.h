@@ -14,11 +14,14 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/messagecommands.h"
+#include "game/scripttextvariables.h"
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
 #include "script/scriptgame.h"
 #include "sound/musiccomponent.h"
+#include "sound/soundsettings.h"
 #include "sound/voiceplayer.h"
 #include "text/alltext.h"
 
@@ -57,6 +60,9 @@ public:
   bool Start();
   // One logical frame; returns the redraw flag.
   bool Step(bool& menusChanged, bool& noPacing);
+  // After a saved game was loaded: the effects and the voice stop, and the
+  // scripts resume at once with the choice autosave held back.
+  void PrepareReload();
   // The scripts stand still: no module is left to run.
   bool Ended() const { return scripts.interpreter.Ended(); }
 
@@ -66,13 +72,24 @@ public:
   script::TScriptGame& Scripts() { return scripts; }
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
+  const TAllText& Text() const { return text; }
+  const TMessageCommands& Messages() const { return messages; }
 
 private:
+  void WireHooks();
+  // Volumes follow the settings; switching a kind of sound off stops it.
+  void BeginStep(script::TStepContext& context);
+  void ComposeFrame(script::TStepContext& context);
+
   TGameServices services;
   script::TScriptGame scripts;
+  TScriptTextVariables textVariables{scripts.system};
   TAllText text;
   TGraphicComponent graphics;
   TMusicComponent music;
   TVoicePlayer voices;
   TPushObject push;
+  TMessageCommands messages;
+  // The sound settings of the previous step, to see what was switched off.
+  TSoundSettings lastSound;
 };

@@ -91,6 +91,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
       const bool recording = !state.noInterrupt && !state.recordOff && state.markingBits == 0 &&
                              !state.replay && !SystemScreenOpen();
       if (recording && hooks.storeZappingSlot) hooks.storeZappingSlot();
+      if (hooks.savePoint) hooks.savePoint();
     }
     if (!system.Fetch(instruction)) {
       if (!reportedStall) {
@@ -218,6 +219,7 @@ bool TInterpreter::NewStory(TSettings& settings, bool trace) {
   parameters.trace = trace;
   const bool started = system.Start(parameters);
   if (history) history->Clear();
+  if (hooks.resetStory) hooks.resetStory();
   FlagReset(settings);
   return started;
 }
@@ -233,6 +235,7 @@ void TInterpreter::ResetToTitle(TSettings& settings) {
   FlagReset(settings);
   variables.ClearFlags();
   if (history) history->Clear();
+  if (hooks.resetStory) hooks.resetStory();
 }
 
 void TInterpreter::PrepareReload(TSettings& settings) {
