@@ -72,7 +72,7 @@ public:
   script::TScriptGame& Scripts() { return scripts; }
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
-  const TAllText& Text() const { return text; }
+  TAllText& Text() { return text; }
   const TMessageCommands& Messages() const { return messages; }
 
 private:
