@@ -17,6 +17,7 @@
 #include "sound/soundfiles.h"
 #include "sound/soundsystem.h"
 #include "text/fontparameter.h"
+#include "text/messagemaker.h"
 
 namespace {
 
@@ -221,6 +222,32 @@ TEST(Messages, TheReadStateSetGrowsBeyondItsFirstSize) {
   story.Click();
   EXPECT_EQ(story.game.Scripts().readState.Count(), 3);
   EXPECT_EQ(story.errors, "");
+}
+
+// TMP 246 keeps earlier pages on screen, but never more than the draw list
+// has room for; a link count larger than the records present reads only
+// those; the return to the title clears the pages and the history.
+TEST(Messages, PagesAccumulateWithinBoundsAndLinksStayInTheirInstruction) {
+  TModuleBuilder start;
+  start.Op(script::op::kSet, {script::VariableRef("TMP", kKeepWindowsVariable), script::kAssignSet, F(1.0f)});
+  const uint32_t text = Text(start, "あいう");
+  std::vector<uint32_t> table;
+  for (uint32_t i = 0; i < 10; ++i) table.push_back(uint32_t(start.Op(kMessage, {i, text})));
+  table.push_back(uint32_t(start.Op(kMessageLinks, {10, text, 1000, 1 | 1u << 16, 0})));
+  start.Op(script::op::kTitleReset);
+  start.Op(script::op::kWait, {F(0.0f)});
+  start.Messages(table);
+  TStory story(start);
+  story.settings.FontSpeed = 0;
+  story.Frame();
+  for (int i = 0; i < 9; ++i) story.Click();
+  EXPECT_EQ(story.game.Text().Count(), kMaxMessageWindows);
+  story.Click();
+  ASSERT_EQ(story.game.Text().Count(), kMaxMessageWindows);
+  EXPECT_EQ(story.game.Text().At(0)->Spans().size(), 1u);
+  story.Click();
+  EXPECT_EQ(story.game.Text().Count(), 0);
+  EXPECT_EQ(story.game.Scripts().history.Count(), 0);
 }
 
 // The demo's voices, found through the file layer and played by a sound
