@@ -51,6 +51,21 @@ void RegisterDisplayCommands(TCommandRouter& router, TDisplayModes& modes, TGame
   });
 }
 
+// The reading modes of the menu and its accelerators: skip (Ctrl+Q), auto
+// mode (Ctrl+A), the message window (Ctrl+W) and skipping while Ctrl is held.
+void RegisterReadingCommands(TCommandRouter& router, TSettings& settings) {
+  router.Register(cmd::kSkip, [&settings] {
+    settings.Skip = !settings.Skip;
+    if (settings.Skip) settings.TextWindow = true;
+  });
+  router.Register(cmd::kAutoMode, [&settings] { settings.AutoMode = !settings.AutoMode; });
+  router.Register(cmd::kTextWindow, [&settings] { settings.TextWindow = !settings.TextWindow; });
+  router.Register(cmd::kCtrlSkip, [&settings] {
+    settings.CtrlSkip = !settings.CtrlSkip;
+    if (!settings.CtrlSkip) settings.Skip = false;
+  });
+}
+
 // Start-up switch to full screen: the user's choice, or a screen no larger
 // than the window.
 void StartFullScreen(platform::TDisplay& display, TDisplayModes& modes, TShellState& state,
@@ -233,6 +248,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TDisplayModes modes(platform.Display(), platform.Dialogs(), state, settings,
                       [&view](platform::TSize size) { view.SetWindowSize(size.width, size.height); });
   modes.FitToDesktop();
+  // The picture follows the client size the desktop allowed.
+  view.SetWindowSize(state.clientWidth, state.clientHeight);
   if (!platform.Display().Open(kWindowCaption, {state.clientWidth, state.clientHeight},
                                !settings.UseDirectDraw)) {
     return 1;
@@ -254,6 +271,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   };
   TCommandRouter router;
   RegisterDisplayCommands(router, modes, view);
+  RegisterReadingCommands(router, settings);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
                          WindowHooks(modes, view, sound, cd, platform.Events(), router));
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,

@@ -11,15 +11,34 @@ TGame::TGame(TGameServices given)
       scripts(services.random),
       music(FileLayerLocator(), services.clock),
       voices(services.sound, FileLayerLocator(), FileLayerLoader()),
+      messages({scripts.system, scripts.interpreter, scripts.readState, scripts.history, text, voices, push,
+                textVariables, services.renderer, [this] { return LoadContext(); }}),
+      lastSound(SoundSettingsOf(services.settings)),
       zapping({&scripts.system, &text, &music, &graphics},
               [this](int32_t target) { scripts.system.Jump(target); }),
       zappingCommands({zapping, scripts.interpreter.State(), LoadContext(),
                        [this] { return scripts.interpreter.RecordingAllowed(); }}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
-  zappingCommands.Register(scripts.interpreter.Commands());
-  scripts.interpreter.Hooks().storeZappingSlot = [this] { zapping.Refresh(); };
   scripts.diagnostics.SetSink(services.diagnostics);
-  text.SetServices(services.renderer, nullptr);
+  text.SetServices(services.renderer, &textVariables);
+  messages.Register(scripts.interpreter.Commands());
+  zappingCommands.Register(scripts.interpreter.Commands());
+  WireHooks();
+}
+
+// The parts of the step this game has: volumes, the message windows the
+// global inputs and skipping look at, links, and the frame's text. The
+// save point before each message (hooks.savePoint) belongs to saving.
+void TGame::WireHooks() {
+  script::TStepHooks& hooks = scripts.interpreter.Hooks();
+  hooks.beginStep = [this](script::TStepContext& context) { BeginStep(context); };
+  hooks.newestMessageRead = [this] { return messages.NewestRead(); };
+  hooks.messageWindowExists = [this] { return messages.WindowExists(); };
+  hooks.recordLinkInHistory = [this] { messages.RecordLink(); };
+  hooks.pushTextState = [this] { messages.PushPages(); };
+  hooks.resetStory = [this] { messages.Reset(); };
+  hooks.storeZappingSlot = [this] { zapping.Refresh(); };
+  hooks.composeFrame = [this](script::TStepContext& context) { ComposeFrame(context); };
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.
@@ -39,6 +58,21 @@ bool TGame::Boot() {
 }
 
 bool TGame::Start() { return scripts.BeginRun(services.settings, services.trace); }
+
+void TGame::BeginStep(script::TStepContext& context) {
+  const TSoundSettings now = SoundSettingsOf(context.settings);
+  voices.ApplySettings(now, lastSound);
+  music.ApplySettings(now, lastSound);
+  lastSound = now;
+}
+
+void TGame::ComposeFrame(script::TStepContext& context) { messages.Draw(context); }
+
+void TGame::PrepareReload() {
+  if (services.sound) services.sound->StopBank(TVoicePlayer::kEffectBank);
+  voices.StopVoice();
+  scripts.interpreter.PrepareReload(services.settings);
+}
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
   script::TStepContext context{services.settings, services.input, menusChanged, noPacing};

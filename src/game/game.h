@@ -14,6 +14,8 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/messagecommands.h"
+#include "game/scripttextvariables.h"
 #include "game/zapping.h"
 #include "game/zappingcommands.h"
 #include "graphics/graphiccomponent.h"
@@ -21,6 +23,7 @@
 #include "save/pushobject.h"
 #include "script/scriptgame.h"
 #include "sound/musiccomponent.h"
+#include "sound/soundsettings.h"
 #include "sound/voiceplayer.h"
 #include "text/alltext.h"
 
@@ -62,6 +65,9 @@ public:
   bool Start();
   // One logical frame; returns the redraw flag.
   bool Step(bool& menusChanged, bool& noPacing);
+  // After a saved game was loaded: the effects and the voice stop, and the
+  // scripts resume at once with the choice autosave held back.
+  void PrepareReload();
   // The scripts stand still: no module is left to run.
   bool Ended() const { return scripts.interpreter.Ended(); }
 
@@ -72,18 +78,28 @@ public:
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
   TAllZapping& Zapping() { return zapping; }
+  TAllText& Text() { return text; }
+  const TMessageCommands& Messages() const { return messages; }
 
 private:
   // What a restored object may need to re-create its pictures and sounds.
   TLoadContext LoadContext() const;
+  void WireHooks();
+  // Volumes follow the settings; switching a kind of sound off stops it.
+  void BeginStep(script::TStepContext& context);
+  void ComposeFrame(script::TStepContext& context);
 
   TGameServices services;
   script::TScriptGame scripts;
+  TScriptTextVariables textVariables{scripts.system};
   TAllText text;
   TGraphicComponent graphics;
   TMusicComponent music;
   TVoicePlayer voices;
   TPushObject push;
+  TMessageCommands messages;
+  // The sound settings of the previous step, to see what was switched off.
+  TSoundSettings lastSound;
   TAllZapping zapping;
   TZappingCommands zappingCommands;
 };

@@ -33,7 +33,10 @@ std::string TGame::Dump() {
   std::string out = "[scripts]\n" + scripts.Dump();
 
   out += "[text]\n";
+  const script::TInterpreterState& state = scripts.interpreter.State();
   Line(out, "windows=%d", text.Count());
+  Line(out, "page shown=%d typing=%d clickmark=%d voice=%s", state.charactersShown, state.typingCounter,
+       messages.ClickMarkSlot(), Printable(messages.SpeakerTag()).c_str());
   for (int32_t i = 0; i < text.Count(); ++i) {
     const TFramedText& window = *text.At(i);
     const qelib::TString name(window.Name().DisplayLine(0));
@@ -45,7 +48,8 @@ std::string TGame::Dump() {
   out += "[readstate]\n";
   Line(out, "records=%d capacity=%d", scripts.readState.Count(), scripts.readState.Capacity());
   out += "[history]\n";
-  Line(out, "records=%d capacity=%d", scripts.history.Count(), scripts.history.Capacity());
+  Line(out, "records=%d capacity=%d lines=%d", scripts.history.Count(), scripts.history.Capacity(),
+       scripts.history.Total());
 
   out += "[sound]\n";
   for (int32_t channel = 0; services.sound && channel < kStreamChannelCount; ++channel) {

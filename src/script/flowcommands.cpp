@@ -60,9 +60,6 @@ void TFlowCommands::Register(TCommandTable& table) {
     state.noInterrupt = in.Int(0) != 0;
     context.settings.Skip = false;
   });
-  table.Register(op::kRecordOff, [&state](TIn in, TCtx) { state.recordOff = in.Int(0) != 0; });
-  table.Register(op::kMarking, [&state](TIn in, TCtx) { state.markingBits = in.Word(0); });
-  table.Register(op::kCurrentMessage, [&system](TIn in, TCtx) { system.SetCurrentMessage(in.Int(0)); });
   table.Register(op::kTitleReset, [this](TIn, TCtx context) { c.resetToTitle(context.settings); });
 }
 

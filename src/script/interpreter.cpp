@@ -89,6 +89,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
     if (system.Peek(instruction) && IsMessageOpcode(instruction.opcode)) {
       if (state.autosaveHold > 0) --state.autosaveHold;
       if (RecordingAllowed() && hooks.storeZappingSlot) hooks.storeZappingSlot();
+      if (hooks.savePoint) hooks.savePoint();
     }
     if (!system.Fetch(instruction)) {
       if (!reportedStall) {
@@ -221,6 +222,7 @@ bool TInterpreter::NewStory(TSettings& settings, bool trace) {
   parameters.trace = trace;
   const bool started = system.Start(parameters);
   if (history) history->Clear();
+  if (hooks.resetStory) hooks.resetStory();
   FlagReset(settings);
   return started;
 }
@@ -236,6 +238,7 @@ void TInterpreter::ResetToTitle(TSettings& settings) {
   FlagReset(settings);
   variables.ClearFlags();
   if (history) history->Clear();
+  if (hooks.resetStory) hooks.resetStory();
 }
 
 void TInterpreter::PrepareReload(TSettings& settings) {

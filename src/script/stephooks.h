@@ -37,6 +37,12 @@ struct TStepHooks {
   std::function<void()> pushTextState;
   // Before a message that is recorded: the zapping route's slot refreshes.
   std::function<void()> storeZappingSlot;
+  // Before every message instruction is fetched, so that a saved game
+  // resumes at the start of the message on screen: the save point.
+  std::function<void()> savePoint;
+  // A new story or the return to the title: the pages and the voice of
+  // the run start over.
+  std::function<void()> resetStory;
   // Character animation and lip-sync, once per step where the game animates.
   TAction animate;
   // The frame's draw list, at the end of a step that ran the scripts.

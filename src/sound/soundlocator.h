@@ -28,3 +28,6 @@ using TSoundLoader = std::function<std::optional<std::vector<uint8_t>>(const qel
 // The member name of a sound: the name as given when it has an extension,
 // otherwise the name with ".px".
 qelib::TString SoundMemberName(const qelib::TString& name);
+// The pack a patch puts beside a pack: "!" (no folder aliases) and the pack's
+// path with ".patch" before its extension, "!voice/voice.patch.pk".
+qelib::TString PatchPackPath(const qelib::TString& pack);

@@ -8,12 +8,16 @@ TVoicePlayer::TVoicePlayer(TSoundSystem* soundSystem, TSoundLocator locator, TSo
 
 bool TVoicePlayer::PlayVoice(const qelib::TString& name, const TSoundSettings& settings, bool skipping) {
   if (!sound || skipping || !VoiceAllowed(name, settings.CVList)) return false;
-  const std::optional<TSoundLocation> where = locate ? locate(kVoicePack, name) : std::nullopt;
+  if (!locate) return false;
+  std::optional<TSoundLocation> where = locate(PatchPackPath(kVoicePack), name);
+  if (!where) where = locate(kVoicePack, name);
   if (!where) return false;
   StopVoice();
   current = (current + 1) % kVoiceChannels;
   return sound->Play(CurrentChannel(), where->path, where->offset, 1.0f, 0.0f, 0.0f);
 }
+
+bool TVoicePlayer::Playing() { return sound && sound->IsPlaying(CurrentChannel()); }
 
 void TVoicePlayer::StopVoice() {
   if (sound) sound->StopFade(CurrentChannel(), kVoiceFadeOut);

@@ -19,13 +19,16 @@ public:
 
   TVoicePlayer(TSoundSystem* sound, TSoundLocator locate, TSoundLoader load);
 
-  // Plays a voice of "voice/voice.pk" when its characters are on in CVList
-  // and the game is not skipping: the voice playing fades out and the new
-  // one starts on the other voice channel. False when nothing started.
+  // Plays a voice of "voice/voice.pk" (its patch pack first) when its
+  // characters are on in CVList and the game is not skipping: the voice
+  // playing fades out and the new one starts on the other voice channel.
+  // False when nothing started.
   bool PlayVoice(const qelib::TString& name, const TSoundSettings& settings, bool skipping);
   // Fades out the voice playing (the page advanced).
   void StopVoice();
   int32_t CurrentChannel() const { return kFirstVoiceChannel + current; }
+  // The last voice started is still audible.
+  bool Playing();
 
   // Loads an effect of "misc/se.pk" into bank 1 (slot -1) or bank slot + 1
   // and plays its track 0.

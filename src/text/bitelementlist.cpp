@@ -57,6 +57,13 @@ bool TBitElementList::Create(int32_t newCapacity, std::initializer_list<int32_t>
   return Create(newCapacity, static_cast<int32_t>(newWidths.size()), newWidths.begin());
 }
 
+bool TBitElementList::Grow(int32_t newCapacity) {
+  if (fieldCount == 0 || newCapacity <= capacity || !LayoutFits(newCapacity, fieldCount, widths.data()))
+    return false;
+  capacity = newCapacity;
+  return true;
+}
+
 void TBitElementList::Release() {
   scratchValues = {};
   widths = {};

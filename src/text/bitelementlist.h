@@ -39,6 +39,10 @@ public:
 
   // Frees every buffer; the list has no fields and no room until re-created.
   void Release();
+  // Raises the capacity of a list that appends or inserts (not a ring),
+  // keeping the records; false, with the list
+  // unchanged, when it is not larger or the table would exceed the limits.
+  bool Grow(int32_t newCapacity);
   // Empties the list, keeping its layout.
   virtual void Clear();
 

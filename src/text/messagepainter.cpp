@@ -106,3 +106,15 @@ TSpanHit TMessagePainter::DrawAll(TAllText& all) {
   }
   return hit;
 }
+
+TSpanHit TMessagePainter::Find(TAllText& all) const {
+  TSpanHit hit;
+  for (int32_t i = all.Count() - 1; i >= 0; --i) {
+    const TFramedText& text = *all.At(i);
+    const TWindowStyle* style = WindowStyle(text.FrameStyle());
+    if (!style) continue;
+    const TSpanHit found = HitTest(text, *style);
+    if (found.Found()) hit = found;
+  }
+  return hit;
+}

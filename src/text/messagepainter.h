@@ -44,6 +44,8 @@ public:
   // Every page of the list, oldest first; the newest page under the pointer
   // wins.
   TSpanHit DrawAll(TAllText& all);
+  // The span under the pointer, as DrawAll finds it, without drawing.
+  TSpanHit Find(TAllText& all) const;
 
   // The cursor for what the pointer is over.
   static TCursorKind CursorFor(const TSpanHit& hit) {

@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "support/files.h"
+#include "support/golden.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -107,13 +108,27 @@ TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
   EXPECT_NE(text.find("GLO[1]="), std::string::npos) << text;
 }
 
-TEST_F(ProgramTest, WithoutAGameFolderTheDemoPlays) {
+// The demo opens with its scene of messages: a click completes the typing
+// page, Enter shows the next, a named page with a voice, which a third
+// click completes. Its picture is the golden one.
+TEST_F(ProgramTest, WithoutAGameFolderTheDemoShowsItsMessages) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";
-  testsupport::WriteText(input, "2 click 100 100\n4 key enter\n6 key space\n");
-  ASSERT_EQ(Run("--headless --frames 8 --input " + input.string() + " --dump 7:" + dump.string()), 0);
-  // The demo counts the advances: a click, Enter and Space.
-  EXPECT_NE(testsupport::ReadText(dump).find("GLO[1]=3"), std::string::npos) << testsupport::ReadText(dump);
+  const auto shot = dir.path / "shot.png";
+  testsupport::WriteText(input, "2 click 400 600\n4 key enter\n6 click 400 600\n");
+  ASSERT_EQ(Run("--headless --frames 9 --input " + input.string() + " --dump 8:" + dump.string() +
+                " --shot 8:" + shot.string()),
+            0);
+  const std::string text = testsupport::ReadText(dump);
+  EXPECT_NE(text.find("window 0 style=0 name=ミナ read=0 revealed=19 total=19 lines=1\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("voice=mi_0001"), std::string::npos) << text;
+  EXPECT_NE(text.find("stream 0 playing=1"), std::string::npos) << text;
+  EXPECT_NE(text.find("[history]\nrecords=2 "), std::string::npos) << text;
+  const std::string png = testsupport::ReadText(shot);
+  EXPECT_TRUE(golden::MatchesGolden(orvimage::DecodePng({png.begin(), png.end()}),
+                                    ORV_GOLDEN_DIR "/demo_named_page.png", dir.path / "actual.png",
+                                    golden::UpdateRequested()));
 }
 
 TEST_F(ProgramTest, AGameWithoutAStoryEndsWithAMessage) {

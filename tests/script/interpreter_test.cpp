@@ -222,11 +222,7 @@ TEST_F(Interpreter, RandomCommandStoresAWholeNumberInRange) {
 
 TEST_F(Interpreter, ModeSwitchCommands) {
   TModuleBuilder start;
-  const uint32_t text = start.AddText({0x4100});
   start.Op(37, {1});
-  start.Op(53, {1});
-  start.Op(154, {5});
-  start.Op(47, {text});
   start.Op(16, {F(0.0f)});
   Add("start", start);
   Begin();
@@ -235,10 +231,7 @@ TEST_F(Interpreter, ModeSwitchCommands) {
   Frame();
   const script::TInterpreterState& state = game.interpreter.State();
   EXPECT_TRUE(state.noInterrupt);
-  EXPECT_TRUE(state.recordOff);
-  EXPECT_EQ(state.markingBits, 5u);
   EXPECT_FALSE(settings.Skip);
-  EXPECT_EQ(game.system.PlainText(), "A");
   settings.LogMode = true;
   Frame();  // no-interrupt mode forces the backlog shut
   EXPECT_FALSE(settings.LogMode);

@@ -235,6 +235,19 @@ TEST_F(VoicePlayer, VoicesAlternateAndThePreviousFadesOut) {
   EXPECT_FALSE(h.system->IsPlaying(1));
 }
 
+// A voice in the patch pack beside "voice/voice.pk" wins over the original.
+TEST_F(VoicePlayer, ThePatchPackComesFirst) {
+  EXPECT_EQ(PatchPackPath("voice/voice.pk"), "!voice/voice.patch.pk");
+  EXPECT_EQ(PatchPackPath("misc/v1.0/data"), "!misc/v1.0/data.patch");
+  AddSound("!voice/voice.patch.pk", "mi_01", MakePcmTrack(std::vector<int16_t>(100000, 2000), 1, 48000));
+  ASSERT_TRUE(voices.PlayVoice("mi_01", settings, false));
+  EXPECT_EQ(h.Render(1)[0], 2000);
+  ASSERT_TRUE(voices.PlayVoice("ka_01", settings, false));  // not patched: the original
+  h.Render(10);
+  for (int i = 0; i < 6; ++i) h.system->Tick(0.05f);  // the patched voice fades out
+  EXPECT_EQ(h.Render(1)[0], 1000);
+}
+
 TEST_F(VoicePlayer, EffectsGoToTheirBanks) {
   EXPECT_TRUE(voices.PlayEffect("bell", -1, 1.0f, settings, false));
   EXPECT_EQ(h.system->BankVoicesPlaying(1), 1);

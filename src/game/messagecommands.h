@@ -1,0 +1,119 @@
+#pragma once
+// The message commands and the waits that show a message: a page is made,
+// marked read and added to the history, its voice starts, then it types out
+// one character per FontSpeed + 1 frames, waits for the reader (or for auto
+// mode, or skipping) and advances. Links in a page call into the script and
+// come back through op 134, which restores the pages from the push stack.
+#include <cstdint>
+#include <functional>
+
+#include "qelib/tstring.h"
+#include "script/commandtable.h"
+#include "script/interpreter.h"
+#include "script/scriptsystem.h"
+#include "text/messagepainter.h"
+
+class TAllText;
+class TPushObject;
+class TReadList;
+class TSortList;
+class TTextDrawSink;
+class TTextVariables;
+class TVoicePlayer;
+struct TLoadContext;
+
+// The click mark shows for 20 steps and hides for 10, in two image phases.
+constexpr int32_t kClickMarkPhaseSteps = 10;
+constexpr int32_t kClickMarkFirstSlot = 45;
+constexpr int32_t kClickMarkSecondSlot = 46;
+// Accumulated pages (TMP 246) beyond this many drop the oldest, so the
+// draw list always has room for them.
+constexpr int32_t kMaxMessageWindows = 8;
+// Auto mode: frames per TextPageSpeed step after a voice ends, and without
+// a voice; no-interrupt mode uses speed 2.
+constexpr int32_t kAutoVoiceFramesPerStep = 15;
+constexpr int32_t kAutoTextFramesPerStep = 25;
+constexpr int32_t kNoInterruptSpeed = 2;
+// The typing counter wraps after this, so a page speed of 24 or more never
+// advances without a voice.
+constexpr int32_t kTypingCounterWrap = 599;
+// Skipping at SkipSpeed 2 holds each page this many frames.
+constexpr int32_t kSlowSkipFrames = 31;
+
+class TMessageCommands {
+public:
+  struct TContext {
+    script::TScriptSystem& system;
+    script::TInterpreter& interpreter;
+    TSortList& readState;
+    TReadList& history;
+    TAllText& text;
+    TVoicePlayer& voices;
+    TPushObject& push;
+    const TTextVariables& variables;
+    // Null where nothing is drawn (tests).
+    TTextDrawSink* sink;
+    // What the restored pages of op 134 are rebuilt with.
+    std::function<TLoadContext()> loadContext;
+  };
+
+  explicit TMessageCommands(TContext context);
+
+  // The message, link, marking and record commands and the typing waits.
+  void Register(script::TCommandTable& table);
+
+  // The newest page was read before (skipping of read text).
+  bool NewestRead() const;
+  bool WindowExists() const;
+  // A followed link goes to the history as an entry of the message that
+  // holds it, and the pages are pushed for op 134.
+  void RecordLink();
+  void PushPages();
+  // Draws every page (the window is shown) and counts the click mark's step.
+  void Draw(script::TStepContext& context);
+  // The click mark's image slot this step, or -1.
+  int32_t ClickMarkSlot() const;
+
+  // Whether the page's voice started, and its name (the lip animation
+  // follows the speaker).
+  bool HasVoice() const { return voiceStarted; }
+  const qelib::TString& SpeakerTag() const { return speakerTag; }
+  // A new story or a return to the title: no pages, no voice.
+  void Reset();
+
+private:
+  struct TMessageOperands {
+    int32_t number = 0;
+    uint32_t body = 0;
+    bool named = false;
+    uint32_t name = 0;
+    uint32_t voice = script::kDefaultWord;
+    int32_t linkCountOperand = -1;  // the operand holding the link count
+  };
+
+  void ShowMessage(const script::TInstruction& in, const TMessageOperands& operands,
+                   script::TStepContext& context);
+  void StartVoice(const TMessageOperands& operands, script::TStepContext& context);
+  void MarkReadAndRecord(int32_t number, int32_t backlogLines);
+  void LinkReturn();
+
+  void ServiceTyping(script::TStepContext& context);
+  void ServiceTypingPause(script::TStepContext& context);
+  void ServicePageEnd(script::TStepContext& context);
+  bool AutoAdvanceDue(const script::TStepContext& context);
+  // A click on a link records it for the next step; true when it did.
+  bool TakeLinkClick(script::TStepContext& context);
+  void CompletePage();
+  void Advance(script::TStepContext& context);
+  bool Skipping(const script::TStepContext& context) const;
+
+  TContext c;
+  script::TInterpreterState& state;
+  int32_t currentMessage = -1;
+  uint32_t currentUnique = 0;
+  bool voiceStarted = false;
+  int32_t voiceSilentFrames = 0;
+  qelib::TString speakerTag;
+  // Script steps so far, for the click mark's phase.
+  int32_t steps = 0;
+};
