@@ -8,6 +8,7 @@
 #include "app/gameview.h"
 #include "config/settings.h"
 #include "files/files.h"
+#include "game/capture.h"
 #include "game/game.h"
 #include "platform/audio/audiodevice.h"
 #include "resources/commandids.h"
@@ -44,6 +45,15 @@ void RegisterDisplayCommands(TCommandRouter& router, TDisplayModes& modes, TGame
   router.Register(cmd::kResolutionFirst, kResolutionCount, [&modes, &view](int32_t id) {
     modes.SetResolution(id - cmd::kResolutionFirst);
     view.InvalidateAll();
+  });
+}
+
+// The screen capture: the picture the window shows, as a PNG in the capture
+// folder.
+void RegisterCaptureCommand(TCommandRouter& router, TGameView& view) {
+  router.Register(cmd::kCapture, [&view] {
+    const platform::TPicture picture = view.Picture();
+    WritePngCapture(picture.pixels, picture.width, picture.height, picture.pitch);
   });
 }
 
@@ -124,6 +134,11 @@ void RunGame(TFrameLoop& loop, TShellState& state, TGameView& view,
     loop.BeginRun();
     RunFrames(loop, state, view, story, settings, automation, platform);
     view.SetStory(nullptr);
+    try {
+      story.End();
+    } catch (const TFileError&) {
+      // The player chose to quit in the file-error dialog; the quit is posted.
+    }
   } while (state.restartRequested);
 }
 
@@ -199,6 +214,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   };
   TCommandRouter router;
   RegisterDisplayCommands(router, modes, view);
+  RegisterCaptureCommand(router, view);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
                          WindowHooks(modes, view, sound, router));
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,

@@ -10,10 +10,18 @@ TGame::TGame(TGameServices given)
     : services(std::move(given)),
       scripts(services.random),
       music(FileLayerLocator(), services.clock),
-      voices(services.sound, FileLayerLocator(), FileLayerLoader()) {
+      voices(services.sound, FileLayerLocator(), FileLayerLoader()),
+      saves({scripts, text, music, graphics, push, voices, services.settings, services.random,
+             services.renderer, services.sound}),
+      captures({scripts.system, graphics, services.renderer}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   text.SetServices(services.renderer, nullptr);
+  captures.Register(scripts.interpreter.Commands());
+  script::TStepHooks& hooks = scripts.interpreter.Hooks();
+  hooks.takeSavePoint = [this] { saves.TakeSavePoint(); };
+  hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
+  hooks.quickLoad = [this](script::TStepContext&) { saves.QuickLoad(0); };
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.
@@ -29,7 +37,13 @@ bool TGame::Boot() {
   return true;
 }
 
-bool TGame::Start() { return scripts.BeginRun(services.settings, services.trace); }
+bool TGame::Start() {
+  if (!scripts.BeginRun(services.settings, services.trace)) return false;
+  saves.LoadGlobalData();
+  return true;
+}
+
+void TGame::End() { saves.SaveGlobalData(); }
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
   script::TStepContext context{services.settings, services.input, menusChanged, noPacing};

@@ -14,6 +14,8 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/capture.h"
+#include "game/savesystem.h"
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
@@ -53,8 +55,11 @@ public:
   // messages, and opens the game's sound channels. False when a file error
   // the player did not retry ended it.
   bool Boot();
-  // The story from module "start"; false when there is none.
+  // The story from module "start" with the global file read; false when
+  // there is no start module.
   bool Start();
+  // The run ends: the global file is written.
+  void End();
   // One logical frame; returns the redraw flag.
   bool Step(bool& menusChanged, bool& noPacing);
   // The scripts stand still: no module is left to run.
@@ -66,6 +71,8 @@ public:
   script::TScriptGame& Scripts() { return scripts; }
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
+  TSaveSystem& Saves() { return saves; }
+  TPushObject& PushStack() { return push; }
 
 private:
   TGameServices services;
@@ -75,4 +82,6 @@ private:
   TMusicComponent music;
   TVoicePlayer voices;
   TPushObject push;
+  TSaveSystem saves;
+  TCaptureCommands captures;
 };

@@ -77,8 +77,7 @@ std::string TGame::Dump() {
     }
   }
 
-  out += "[save]\n";
-  Line(out, "pushed=%d", push.Count());
+  out += "[save]\n" + saves.Dump();
   out += "[screens]\n";
   return out;
 }

@@ -90,6 +90,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
       if (state.autosaveHold > 0) --state.autosaveHold;
       const bool recording = !state.noInterrupt && !state.recordOff && state.markingBits == 0 &&
                              !state.replay && !SystemScreenOpen();
+      if (recording && hooks.takeSavePoint) hooks.takeSavePoint();
       if (recording && hooks.storeZappingSlot) hooks.storeZappingSlot();
     }
     if (!system.Fetch(instruction)) {

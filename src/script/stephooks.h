@@ -35,7 +35,9 @@ struct TStepHooks {
   // A text link was followed: it goes to the history and the text is pushed.
   std::function<void()> recordLinkInHistory;
   std::function<void()> pushTextState;
-  // Before a message that is recorded: the zapping route's slot refreshes.
+  // Before a message that is recorded: the save point (the state a save
+  // made during that message holds), then the zapping route's slot.
+  std::function<void()> takeSavePoint;
   std::function<void()> storeZappingSlot;
   // Character animation and lip-sync, once per step where the game animates.
   TAction animate;
