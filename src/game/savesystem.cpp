@@ -195,6 +195,8 @@ bool TSaveSystem::LoadSlot(int32_t slot, const uint32_t* filter) {
   }
   std::copy(file.state.begin(), file.state.end(), state.begin());
   used = position;
+  // The loaded buffer is the save point now; its caption is its message.
+  caption = context.scripts.system.PlainText();
   return true;
 }
 

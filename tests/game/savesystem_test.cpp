@@ -310,3 +310,43 @@ TEST_F(TSaveFolder, CapturesTakeTheLowestFreeNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's saving scene: a quick save on its first page, loaded from its
+// third, brings the first page back with its number.
+TEST_F(TSaveFolder, TheDemoSceneQuickSavesAndLoads) {
+  files::TFileRoots roots;
+  roots.programFolder = ORV_BINARY_DIR "/demo";
+  roots.userDataFolder = folder / "user";
+  files::Initialise(roots, {});
+  TSettings settings;
+  TInputState input;
+  qelib::TRandom random;
+  TGame game(TGameServices{settings, input, random});
+  ASSERT_TRUE(game.Boot());
+  ASSERT_TRUE(game.Start());
+  const auto advance = [&](int clicks) {
+    for (int frame = 0; frame < 2 * clicks; ++frame) {
+      input.ClearEvents();
+      input.leftPressed = frame % 2 == 0 ? 1 : 0;
+      bool menusChanged = false;
+      bool noPacing = false;
+      game.Step(menusChanged, noPacing);
+    }
+  };
+  const uint32_t page = script::VariableRef("GLO", 2);
+  advance(3);  // the third advance enters the scene
+  ASSERT_EQ(*game.Scripts().variables.Resolve(page), 1.0f);
+  ASSERT_TRUE(game.Saves().QuickSave());
+  advance(2);
+  ASSERT_EQ(*game.Scripts().variables.Resolve(page), 3.0f);
+  ASSERT_TRUE(game.Saves().QuickLoad(0));
+  EXPECT_EQ(*game.Scripts().variables.Resolve(page), 1.0f);
+  EXPECT_EQ(game.Scripts().system.Depth(), 2);
+  EXPECT_EQ(game.Saves().Caption(), "Page one: quick-save here.");
+  advance(1);
+  EXPECT_EQ(*game.Scripts().variables.Resolve(page), 2.0f);
+}
+
+}  // namespace
