@@ -87,10 +87,6 @@ std::vector<TRecordEntry> TSaveSystem::GlobalTable() {
   };
 }
 
-void TSaveSystem::Report(const char* format, int32_t value) {
-  context.scripts.diagnostics.Error(format, value);
-}
-
 void TSaveSystem::TakeSavePoint() {
   caption = context.scripts.system.PlainText();
   const std::vector<TRecordEntry> table = StateTable();
@@ -99,8 +95,8 @@ void TSaveSystem::TakeSavePoint() {
   if (size > save::kStateBufferSize) {
     // Leaving records out would write saves that cannot be loaded.
     if (!reportedOversize) {
-      Report("the game's state needs %d bytes, more than a save holds; saving is off until it is smaller",
-             size);
+      context.scripts.diagnostics.Error(
+          "the game's state needs %d bytes, more than a save holds; saving is off until it is smaller", size);
     }
     reportedOversize = true;
   } else {
@@ -141,7 +137,8 @@ bool TSaveSystem::SaveSlot(int32_t firstSlot, int32_t rotation, bool force) {
   slot.thumbnail = Thumbnail().EncodePng(0);
   if (!force && !SaveAllowed()) return false;
   if (used == 0) {
-    Report("no state to save into slot %d yet: a save is possible once a message is shown", firstSlot);
+    context.scripts.diagnostics.Error(
+        "no state to save into slot %d yet: a save is possible once a message is shown", firstSlot);
     return false;
   }
   SaveGlobalData();
@@ -190,7 +187,8 @@ bool TSaveSystem::LoadSlot(int32_t slot, const uint32_t* filter) {
   int32_t position = 0;
   if (!bytes || !save::ReadSlotFile(bytes->data(), bytes->size(), file) ||
       !Apply(StateTable(), file.state, filter, position)) {
-    Report("the save in slot %d is damaged or not this game's; nothing was loaded", slot);
+    context.scripts.diagnostics.Error("the save in slot %d is damaged or not this game's; nothing was loaded",
+                                      slot);
     return false;
   }
   std::copy(file.state.begin(), file.state.end(), state.begin());
@@ -272,15 +270,16 @@ bool TSaveSystem::AutoSaveBeforeRoutes(script::TStepContext& step) {
 void TSaveSystem::LoadGlobalData() {
   if (!FileExists(kGlobalFile)) return;
   if (files::FileSizeOf(kGlobalFile, false) > save::kMaxGlobalFileSize) {
-    Report("the global save file is larger than %d bytes; it was not read",
-           static_cast<int32_t>(save::kMaxGlobalFileSize));
+    context.scripts.diagnostics.Error("the global save file is larger than %zu bytes; it was not read",
+                                      save::kMaxGlobalFileSize);
     return;
   }
   const std::optional<files::TBytes> bytes = files::ReadFileAll(kGlobalFile, true);
   const auto body = bytes ? save::ReadGlobalFile(bytes->data(), bytes->size()) : std::nullopt;
   int32_t position = 0;
   if (!body || !Apply(GlobalTable(), *body, nullptr, position)) {
-    Report("the global save file is damaged (%d); what was read before is kept", 0);
+    context.scripts.diagnostics.Error(
+        "the global save file is damaged; what was read and unlocked stays as it was");
   }
 }
 

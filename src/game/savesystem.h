@@ -17,7 +17,7 @@
 //   the older ones, so a failed write keeps all ten;
 // - every file goes through the file layer's atomic write.
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "graphics/bitmap.h"
@@ -113,7 +113,6 @@ private:
   void PrepareReload();
   bool AutoSave(script::TStepContext& context, bool enabled);
   TBitmap Thumbnail();
-  void Report(const char* format, int32_t value);
 
   TContext context;
   std::vector<uint8_t> state;
