@@ -1,5 +1,5 @@
-// Bitmaps: the PNG codec over PngSuite, the BMP layout, alpha detection and
-// scaling.
+// Bitmaps: the PNG codec over PngSuite, the BMP layout, alpha detection,
+// scaling and the transfers to and from image slots.
 #include "graphics/bitmap.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "graphics/bitmapslots.h"
+#include "graphics/blendtables.h"
 #include "qelib/littleendian.h"
 
 namespace {
@@ -136,6 +138,33 @@ TEST(Bitmap, ScalingAveragesTheCoveredPixels) {
   EXPECT_EQ(large.Pixels()[0], 100);
   EXPECT_EQ(large.Pixels()[4 * 7], 200);
   EXPECT_TRUE(TBitmap().Scaled(4, 4).Pixels()[0] == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture with coverage goes into a slot and comes back out the same.
+TEST(Bitmap, SlotTransfersKeepColourAndCoverage) {
+  TImageSlots slots;
+  slots.Init(4, graphics::SharedBlendTables());
+  TBitmap bitmap;
+  bitmap.SetSize(3, 2);
+  for (int32_t i = 0; i < 6; ++i)
+    qelib::WriteU32(bitmap.Pixels() + 4 * i,
+                    0x10203040u * uint32_t(i + 1) | (i == 4 ? 0x80000000u : 0xFF000000u));
+  CopyBitmapToSlot(slots, 1, bitmap, 0, 0, 3, 2);
+  TBitmap back;
+  ASSERT_TRUE(ExportSlotToBitmap(slots, 1, back));
+  EXPECT_TRUE(SamePixels(bitmap, back));
+
+  CopyBitmapToSlot(slots, 2, bitmap, 1, 1, 5, 5);  // clipped to the 2 × 1 corner
+  ASSERT_TRUE(ExportSlotToBitmap(slots, 2, back));
+  EXPECT_EQ(back.Width(), 2);
+  EXPECT_EQ(back.Height(), 1);
+  EXPECT_EQ(qelib::ReadU32(back.Pixels() + 4), qelib::ReadU32(bitmap.Pixels() + 20));
+  EXPECT_FALSE(ExportSlotToBitmap(slots, 3, back));
+  EXPECT_TRUE(back.Empty());
 }
 
 }  // namespace
