@@ -8,6 +8,7 @@
 #include "app/gameview.h"
 #include "config/settings.h"
 #include "files/files.h"
+#include "game/capture.h"
 #include "game/game.h"
 #include "platform/audio/audiodevice.h"
 #include "platform/cdaudio/rippedcd.h"
@@ -63,6 +64,15 @@ void RegisterReadingCommands(TCommandRouter& router, TSettings& settings) {
   router.Register(cmd::kCtrlSkip, [&settings] {
     settings.CtrlSkip = !settings.CtrlSkip;
     if (!settings.CtrlSkip) settings.Skip = false;
+  });
+}
+
+// The screen capture: the picture the window shows, as a PNG in the capture
+// folder.
+void RegisterCaptureCommand(TCommandRouter& router, TGameView& view) {
+  router.Register(cmd::kCapture, [&view] {
+    const platform::TPicture picture = view.Picture();
+    WritePngCapture(picture.pixels, picture.width, picture.height, picture.pitch);
   });
 }
 
@@ -174,6 +184,11 @@ void RunGame(TFrameLoop& loop, TShellState& state, TGameView& view,
     loop.BeginRun();
     RunFrames(loop, state, view, story, settings, automation, platform);
     view.SetStory(nullptr);
+    try {
+      story.End();
+    } catch (const TFileError&) {
+      // The player chose to quit in the file-error dialog; the quit is posted.
+    }
   } while (state.restartRequested);
 }
 
@@ -272,6 +287,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TCommandRouter router;
   RegisterDisplayCommands(router, modes, view);
   RegisterReadingCommands(router, settings);
+  RegisterCaptureCommand(router, view);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
                          WindowHooks(modes, view, sound, cd, platform.Events(), router));
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,

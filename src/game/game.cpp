@@ -16,19 +16,24 @@ TGame::TGame(TGameServices given)
       lastSound(SoundSettingsOf(services.settings)),
       zapping({&scripts.system, &text, &music, &graphics},
               [this](int32_t target) { scripts.system.Jump(target); }),
-      zappingCommands({zapping, scripts.interpreter.State(), LoadContext(),
-                       [this] { return scripts.interpreter.RecordingAllowed(); }}) {
+      saves({scripts, text, music, graphics, zapping, push, voices, services.settings, services.random,
+             services.renderer, services.sound}),
+      zappingCommands(
+          {zapping, LoadContext(), [this](script::TStepContext& step) { saves.AutoSaveBeforeRoutes(step); }}),
+      captures({scripts.system, graphics, services.renderer}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   text.SetServices(services.renderer, &textVariables);
   messages.Register(scripts.interpreter.Commands());
   zappingCommands.Register(scripts.interpreter.Commands());
+  captures.Register(scripts.interpreter.Commands());
   WireHooks();
 }
 
 // The parts of the step this game has: volumes, the message windows the
-// global inputs and skipping look at, links, and the frame's text. The
-// save point before each message (hooks.savePoint) belongs to saving.
+// global inputs and skipping look at, links, the save point and zapping
+// refresh before each recorded message, quick save and load, and the
+// frame's text.
 void TGame::WireHooks() {
   script::TStepHooks& hooks = scripts.interpreter.Hooks();
   hooks.beginStep = [this](script::TStepContext& context) { BeginStep(context); };
@@ -37,7 +42,10 @@ void TGame::WireHooks() {
   hooks.recordLinkInHistory = [this] { messages.RecordLink(); };
   hooks.pushTextState = [this] { messages.PushPages(); };
   hooks.resetStory = [this] { messages.Reset(); };
+  hooks.takeSavePoint = [this] { saves.TakeSavePoint(); };
   hooks.storeZappingSlot = [this] { zapping.Refresh(); };
+  hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
+  hooks.quickLoad = [this](script::TStepContext&) { saves.QuickLoad(0); };
   hooks.composeFrame = [this](script::TStepContext& context) { ComposeFrame(context); };
 }
 
@@ -57,7 +65,13 @@ bool TGame::Boot() {
   return true;
 }
 
-bool TGame::Start() { return scripts.BeginRun(services.settings, services.trace); }
+bool TGame::Start() {
+  if (!scripts.BeginRun(services.settings, services.trace)) return false;
+  saves.LoadGlobalData();
+  return true;
+}
+
+void TGame::End() { saves.SaveGlobalData(); }
 
 void TGame::BeginStep(script::TStepContext& context) {
   const TSoundSettings now = SoundSettingsOf(context.settings);

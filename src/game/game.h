@@ -14,7 +14,9 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/capture.h"
 #include "game/messagecommands.h"
+#include "game/savesystem.h"
 #include "game/scripttextvariables.h"
 #include "game/zapping.h"
 #include "game/zappingcommands.h"
@@ -61,8 +63,11 @@ public:
   // messages, and opens the game's sound channels. False when a file error
   // the player did not retry ended it.
   bool Boot();
-  // The story from module "start"; false when there is none.
+  // The story from module "start" with the global file read; false when
+  // there is no start module.
   bool Start();
+  // The run ends: the global file is written.
+  void End();
   // One logical frame; returns the redraw flag.
   bool Step(bool& menusChanged, bool& noPacing);
   // After a saved game was loaded: the effects and the voice stop, and the
@@ -80,6 +85,8 @@ public:
   TAllZapping& Zapping() { return zapping; }
   TAllText& Text() { return text; }
   const TMessageCommands& Messages() const { return messages; }
+  TSaveSystem& Saves() { return saves; }
+  TPushObject& PushStack() { return push; }
 
 private:
   // What a restored object may need to re-create its pictures and sounds.
@@ -101,5 +108,7 @@ private:
   // The sound settings of the previous step, to see what was switched off.
   TSoundSettings lastSound;
   TAllZapping zapping;
+  TSaveSystem saves;
   TZappingCommands zappingCommands;
+  TCaptureCommands captures;
 };

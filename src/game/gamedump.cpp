@@ -81,8 +81,7 @@ std::string TGame::Dump() {
     }
   }
 
-  out += "[save]\n";
-  Line(out, "pushed=%d", push.Count());
+  out += "[save]\n" + saves.Dump();
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());
   out += "[screens]\n";
   return out;

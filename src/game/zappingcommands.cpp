@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "config/settings.h"
-
 void TZappingCommands::Register(script::TCommandTable& table) {
   table.Register(script::op::kZapping,
                  [this](const script::TInstruction& in, script::TStepContext& step) { SetUp(in, step); });
@@ -17,16 +15,9 @@ void TZappingCommands::SetUp(const script::TInstruction& in, script::TStepContex
     c.zapping.Clear();
     return;
   }
-  AutoSave(step);
+  c.autoSave(step);
   std::vector<TAllZapping::TRoute> routes;
   for (int32_t i = 0; i < count && 2 + 2 * i < in.operandCount; ++i)
     routes.push_back({in.Int(1 + 2 * i), in.Int(2 + 2 * i)});
   c.zapping.SetUp(c.load, routes);
-}
-
-void TZappingCommands::AutoSave(script::TStepContext& step) {
-  if (c.state.autosaveHold != 0 || !step.settings.AutoSaveIntoZap || !c.saveAllowed || !c.quickSave) return;
-  if (!c.saveAllowed() || !c.recordingAllowed()) return;
-  c.quickSave();
-  step.menusChanged = true;
 }

@@ -10,15 +10,9 @@ class TZappingCommands {
 public:
   struct TContext {
     TAllZapping& zapping;
-    script::TInterpreterState& state;
     TLoadContext load;
-    // The recording rule of messages: no-interrupt, record-off, marking,
-    // replay and system screens all forbid it.
-    std::function<bool()> recordingAllowed;
-    // The save system's permission and its quick save; empty while the game
-    // has no save system (then no autosave is made).
-    std::function<bool()> saveAllowed;
-    std::function<void()> quickSave;
+    // The quick save AutoSaveIntoZap asks for before routes are set up.
+    std::function<void(script::TStepContext&)> autoSave;
   };
 
   explicit TZappingCommands(TContext context) : c(std::move(context)) {}
@@ -26,7 +20,6 @@ public:
 
 private:
   void SetUp(const script::TInstruction& in, script::TStepContext& step);
-  void AutoSave(script::TStepContext& step);
 
   TContext c;
 };

@@ -88,8 +88,8 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
     TInstruction instruction;
     if (system.Peek(instruction) && IsMessageOpcode(instruction.opcode)) {
       if (state.autosaveHold > 0) --state.autosaveHold;
+      if (RecordingAllowed() && hooks.takeSavePoint) hooks.takeSavePoint();
       if (RecordingAllowed() && hooks.storeZappingSlot) hooks.storeZappingSlot();
-      if (hooks.savePoint) hooks.savePoint();
     }
     if (!system.Fetch(instruction)) {
       if (!reportedStall) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qelib/tstring.h"
+#include "save/dumpedobject.h"
 #include "save/savableobject.h"
 #include "script/diagnostics.h"
 #include "script/instruction.h"
@@ -75,6 +76,11 @@ public:
   // The newest module's current message as plain code page 932 text.
   qelib::TString PlainText() const;
 
+  // The message windows as they were at the latest save point, which a
+  // followed link pushes so that its return can restore them. Not part of
+  // the system's own image.
+  TDumpedObject& TextSnapshot() { return textSnapshot; }
+
   int32_t SavedSize() override;
   int32_t SaveTo(uint8_t* buffer) override;
   // Reloads every saved module afresh and restores its run-time state. A
@@ -91,6 +97,7 @@ private:
   TScriptDiagnostics& diagnostics;
   TScriptStartParameters parameters;
   std::vector<std::unique_ptr<TScriptFile>> stack;
+  TDumpedObject textSnapshot;
 };
 
 // A module name ready for a diagnostic (UTF-8).

@@ -35,11 +35,10 @@ struct TStepHooks {
   // A text link was followed: it goes to the history and the text is pushed.
   std::function<void()> recordLinkInHistory;
   std::function<void()> pushTextState;
-  // Before a message that is recorded: the zapping route's slot refreshes.
+  // Before a message that is recorded: the save point (the state a save
+  // made during that message holds), then the zapping route's slot.
+  std::function<void()> takeSavePoint;
   std::function<void()> storeZappingSlot;
-  // Before every message instruction is fetched, so that a saved game
-  // resumes at the start of the message on screen: the save point.
-  std::function<void()> savePoint;
   // A new story or the return to the title: the pages and the voice of
   // the run start over.
   std::function<void()> resetStory;
