@@ -56,19 +56,24 @@ void SceneRows(TComposeScene& scene) {
 }
 
 // The typing frame runs in a scene of its own: a full compose empties the
-// previous list, after which the next frame would repaint everything.
+// previous list, after which the next frame would repaint everything. The
+// last line is typed out one character a frame and starts again when full,
+// as a new page would.
 void TypingRow(TComposeScene& scene, TComposeScene& full) {
   platform::TRect unionRect;
   std::vector<platform::TRect> rects(size_t(scene.renderer.MaxDirtyRects()));
-  int32_t shown = kLineLength / 2;
+  int32_t shown = 0;
+  int64_t frames = 0, cells = 0;
   auto typing = [&] {
-    shown = shown == kLineLength / 2 ? shown + 1 : shown - 1;
+    shown = shown == kLineLength ? 1 : shown + 1;
     scene.Build(shown);
     scene.renderer.Compose(unionRect, rects.data(), int32_t(rects.size()));
+    ++frames;
+    cells += scene.renderer.ComposeStats().repaintedCells;
   };
   typing();
   PrintPercent("typing frame / full compose", PairedRatio(typing, [&] { full.ComposeFull(); }), "<= 2 %");
-  std::printf("  (a typing frame repaints %d cells)\n", scene.renderer.ComposeStats().repaintedCells);
+  std::printf("  (a typing frame repaints %.1f cells on average)\n", double(cells) / double(frames));
 }
 
 void BlitRows() {

@@ -34,13 +34,14 @@ void ComposeTypingFrame(benchmark::State& state) {
   TComposeScene& s = Scene();
   platform::TRect unionRect;
   std::vector<platform::TRect> rects(size_t(s.renderer.MaxDirtyRects()));
-  // Alternates between two frames that differ by the last character.
-  int32_t shown = kLineLength / 2;
+  // The last line is typed out one character a frame, starting again when
+  // it is full.
+  int32_t shown = 1;
   s.Build(shown);
   s.renderer.Compose(unionRect, rects.data(), int32_t(rects.size()));
   int64_t cells = 0;
   for (auto _ : state) {
-    shown = shown == kLineLength / 2 ? shown + 1 : shown - 1;
+    shown = shown == kLineLength ? 1 : shown + 1;
     s.Build(shown);
     s.renderer.Compose(unionRect, rects.data(), int32_t(rects.size()));
     cells += s.renderer.ComposeStats().repaintedCells;

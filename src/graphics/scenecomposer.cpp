@@ -1,6 +1,7 @@
 #include "graphics/scenecomposer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/fontslots.h"
 #include "graphics/imageblit.h"
@@ -24,6 +25,32 @@ void Include(TRect& to, const TRect& r) {
 }
 
 TRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
+
+bool IsText(const TCue& cue) { return cue.kind == kCueText || cue.kind == kCueFrameText; }
+
+size_t TextBytes(const TCue& cue) { return strnlen(cue.text, TCue::kTextCapacity); }
+
+// True when now is before with characters appended to its text and nothing
+// else changed: the typewriter's step.
+bool TextAppended(const TCue& before, const TCue& now) {
+  if (!IsText(before) || before.kind != now.kind) return false;
+  TCue same = before;
+  same.textLength = now.textLength;
+  std::memcpy(same.text, now.text, sizeof same.text);
+  const size_t old = TextBytes(before);
+  return SameCue(same, now) && old < TextBytes(now) && std::memcmp(before.text, now.text, old) == 0;
+}
+
+// True when every changed item of the frame only had text appended: then
+// only the new characters' boxes need repainting, every item included.
+bool OnlyTextAppended(std::span<const TCue> previous, std::span<const TCue> current, size_t p) {
+  if (previous.size() != current.size() || p == current.size()) return false;
+  for (size_t i = p; i < current.size(); ++i) {
+    if (current[i].kind == kCueLineWipe) return false;
+    if (!SameCue(previous[i], current[i]) && !TextAppended(previous[i], current[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -83,6 +110,20 @@ TSceneComposer::TItem TSceneComposer::Measure(const TSceneCanvas& canvas, const 
   }
   if (item.rect.Empty()) item = TItem{};
   return item;
+}
+
+void TSceneComposer::MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now) {
+  const GlyphCache* cache = canvas.fonts ? canvas.fonts->Cache(now.slot) : nullptr;
+  if (!cache) return;
+  const TGlyphRect r = cache->Extent(now.text, now.x, now.y, now.textWidth, now.textHeight,
+                                     now.kind == kCueFrameText, TextBytes(before));
+  const TRect added = Intersect({r.left, r.top, r.right, r.bottom}, {0, 0, screenWidth, screenHeight});
+  if (added.Empty()) return;
+  for (int32_t row = added.top / kCellHeight; row < (added.bottom + kCellHeight - 1) / kCellHeight; ++row) {
+    for (int32_t col = added.left / kCellWidth; col < (added.right + kCellWidth - 1) / kCellWidth; ++col) {
+      dirty[size_t(row * cellsAcross + col)] = 1;
+    }
+  }
 }
 
 void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
@@ -201,19 +242,30 @@ int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue
   std::fill(owner.begin(), owner.end(), 0);
   std::fill(painted.begin(), painted.end(), 0);
   stats.cellDraws = 0;
-  for (size_t i = p; i < previous.size(); ++i) MarkDirty(canvas, previous[i]);
+  // A typing frame repaints the cells of the new characters alone, every
+  // item in them from the bottom up; items that cover such a cell opaquely
+  // still hide what lies below, but no cell is dropped from the repaint.
+  const bool typing = OnlyTextAppended(previous, current, p);
+  for (size_t i = p; i < previous.size(); ++i) {
+    if (!typing) {
+      MarkDirty(canvas, previous[i]);
+    } else if (!SameCue(previous[i], current[i])) {
+      MarkAppended(canvas, previous[i], current[i]);
+    }
+  }
   const int32_t dirtyCells = int32_t(std::count(dirty.begin(), dirty.end(), 1));
 
   items.resize(current.size());
   for (size_t j = 0; j < current.size(); ++j) {
     items[j] = Measure(canvas, current[j]);
-    MarkOwner(items[j], current[j], int32_t(j), j >= p);
+    MarkOwner(items[j], current[j], int32_t(j), !typing && j >= p);
   }
 
-  if (std::find(dirty.begin(), dirty.end(), 1) != dirty.end()) {
-    for (size_t j = 0; j < p; ++j) Paint(canvas, items[j], current[j], int32_t(j), true, out);
+  const size_t repaintedBelow = typing ? current.size() : p;
+  if (dirtyCells > 0) {
+    for (size_t j = 0; j < repaintedBelow; ++j) Paint(canvas, items[j], current[j], int32_t(j), true, out);
   }
-  for (size_t j = p; j < current.size(); ++j) {
+  for (size_t j = repaintedBelow; j < current.size(); ++j) {
     if (current[j].kind != kCueLineWipe) {
       Paint(canvas, items[j], current[j], int32_t(j), false, out);
     } else if (canvas.lineWipe && *canvas.lineWipe) {

@@ -76,6 +76,8 @@ private:
 
   TItem Measure(const TSceneCanvas& canvas, const TCue& cue) const;
   void MarkDirty(const TSceneCanvas& canvas, const TCue& cue);
+  // Marks the cells of the characters that now appends to before's text.
+  void MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
   void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty);
   void Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j, bool dirtyOnly,
              TOutput& out);

@@ -86,8 +86,11 @@ public:
   void Measure(std::string_view text, int32_t pitch, int32_t lineHeight, bool framePlane, int32_t& width,
                int32_t& height) const;
   // The exact box DrawString at (x, y) can ink; empty for an empty string.
+  // With fromByte, only the characters that end after that byte count: what
+  // appending to a string of fromByte bytes adds (a lead byte left alone at
+  // its end counts again, since the appended byte completes it).
   TGlyphRect Extent(std::string_view text, int32_t x, int32_t y, int32_t pitch, int32_t lineHeight,
-                    bool framePlane) const;
+                    bool framePlane, size_t fromByte = 0) const;
   // Blends the cached cells of the string into the target, inside clip.
   // colour is 0x00RRGGBB; characters that were never ensured are skipped.
   void DrawString(const TGlyphTarget& target, const TGlyphRect& clip, int32_t x, int32_t y,
