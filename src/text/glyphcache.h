@@ -131,8 +131,16 @@ private:
   int32_t customCapacity = 0;
   int32_t customCount = 0;
   std::vector<uint16_t> codeMap;
-  std::vector<uint8_t> coverage;
-  std::vector<uint8_t> frame;
+  // The two planes of the cache's cells come zeroed from the system, which
+  // hands out their pages when they are first written: a cache sized for
+  // thousands of glyphs costs nothing at start-up for the cells not used.
+  struct TFreePlane {
+    void operator()(uint8_t* plane) const;
+  };
+  using TPlane = std::unique_ptr<uint8_t[], TFreePlane>;
+  static TPlane ZeroPlane(size_t bytes);
+  TPlane coverage;
+  TPlane frame;
   std::vector<uint8_t> customCoverage;
   std::vector<uint8_t> customFrame;
   std::vector<uint16_t> customList;
