@@ -4,9 +4,11 @@
 // and of B in turn, and the ratio of the round is that of their fastest
 // batches (a batch cut by preemption is not the job's cost). The minimum and
 // the median over the rounds are reported; averages of runs seconds apart
-// are not, since other processes on a shared machine come and go.
+// are not, since other processes on a shared machine come and go. Times are
+// the thread's CPU time, so that time spent preempted is not counted.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -23,10 +25,16 @@ struct TRatio {
   double median = 0.0;
 };
 
+inline double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 inline double Seconds(const std::function<void()>& job, int repeats) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadCpuSeconds();
   for (int i = 0; i < repeats; ++i) job();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ThreadCpuSeconds() - start;
 }
 
 // The minimum and median of samples (taken by value: it is sorted).

@@ -1,7 +1,7 @@
 // The mixer's share of a core with the eleven channels the game can play at
 // once (two 48000 Hz mono voices, nine 44100 Hz stereo streams resampled):
-// each round renders one second of output; min and median over the rounds.
-#include <chrono>
+// each round renders one second of output, timed as CPU time of the thread;
+// min and median over the rounds.
 #include <cmath>
 #include <cstdio>
 #include <memory>
