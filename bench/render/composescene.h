@@ -1,5 +1,6 @@
 #pragma once
-// The benchmark scene: an opaque background, N alpha sprites of 400 x 640,
+// The benchmark scene: an opaque background, N alpha sprites of 400 x 640
+// (one picture drawn N times, as pixman is given one image),
 // the 1200 x 200 message frame at 50 % and four lines of shadowed text,
 // composed by the renderer, and the same layers as pixman composites them.
 #include <pixman.h>
@@ -17,7 +18,7 @@
 
 namespace bench {
 
-constexpr int32_t kBackgroundSlot = 1, kFrameSlot = 2, kFirstSprite = 3, kMaxSprites = 32;
+constexpr int32_t kBackgroundSlot = 1, kFrameSlot = 2, kSpriteSlot = 3;
 constexpr int32_t kSpriteWidth = 400, kSpriteHeight = 640;
 constexpr int32_t kLineLength = 36, kLines = 4, kPitch = 28, kLineHeight = 40;
 constexpr int32_t kFrameX = 40, kFrameY = 500, kFrameWidth = 1200, kFrameHeight = 200;
@@ -60,10 +61,10 @@ struct TComposeScene {
 
   TComposeScene() {
     const auto parameters = MakeFontParameters(1.0f, 0, "", kDecorationShadow);
-    renderer.Init(kScreenWidth, kScreenHeight, kFirstSprite + kMaxSprites, 256, kFontSlotCount, parameters,
-                  1.0f, fonts.get());
+    renderer.Init(kScreenWidth, kScreenHeight, kSpriteSlot + 1, 256, kFontSlotCount, parameters, 1.0f,
+                  fonts.get());
     Load(kBackgroundSlot, background);
-    for (int32_t i = 0; i < kMaxSprites; ++i) Load(kFirstSprite + i, sprite);
+    Load(kSpriteSlot, sprite);
     Load(kFrameSlot, frame);
     for (int32_t i = 0; i < kLines; ++i) lines.push_back(Hiragana(kLineLength, i * 11));
     for (const std::string& line : lines) renderer.Fonts().EnsureString(0, line);
@@ -77,8 +78,7 @@ struct TComposeScene {
   void Build(int32_t lastLine) {
     renderer.BeginCueList(false);
     renderer.AddImage(0, 0, kBackgroundSlot, 1.0f, 0, 0);
-    for (int32_t i = 0; i < sprites; ++i)
-      renderer.AddImage(SpriteX(i), SpriteY(i), kFirstSprite + i, 1.0f, 0, 0);
+    for (int32_t i = 0; i < sprites; ++i) renderer.AddImage(SpriteX(i), SpriteY(i), kSpriteSlot, 1.0f, 0, 0);
     renderer.AddImage(kFrameX, kFrameY, kFrameSlot, 0.5f, 0, 0);
     for (int32_t i = 0; i < kLines; ++i) {
       const std::string text =
