@@ -3,95 +3,25 @@
 // beside pixman compositing the same layers; a typing frame that adds one
 // character; scaling to each window size; rasterising one new glyph.
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "graphics/benchpictures.h"
-#include "graphics/voveruv.h"
-#include "orvimage/sgencoder.h"
-#include "platform/fonts/glyphrasteriser.h"
+#include "composescene.h"
 #include "ratioreporter.h"
-#include "text/fontparameter.h"
-#include "text/glyphcode.h"
 
 namespace {
 
-constexpr int32_t kWidth = bench::kScreenWidth, kHeight = bench::kScreenHeight;
-constexpr int32_t kBackgroundSlot = 1, kFirstSprite = 2, kFrameSlot = 5;
-constexpr int32_t kSpriteWidth = 400, kSpriteHeight = 640;
-constexpr int32_t kLineLength = 36, kLines = 4, kPitch = 28, kLineHeight = 40;
-constexpr int32_t kFrameX = 40, kFrameY = 500, kTextX = 80, kTextY = 520;
+using namespace bench;
 
-// Hiragana from あ on, as Shift-JIS.
-std::string Hiragana(int32_t count, int32_t first = 0) {
-  std::string text;
-  for (int32_t i = 0; i < count; ++i) {
-    text += char(0x82);
-    text += char(0x9F + (first + i) % 83);
-  }
-  return text;
-}
-
-// Premultiplied a8r8g8b8, as pixman takes it.
-std::vector<uint32_t> Premultiplied(const TPixelPlane& plane) {
-  std::vector<uint32_t> out;
-  out.reserve(plane.pixels.size());
-  for (uint32_t p : plane.pixels) {
-    const uint32_t a = plane.alpha ? p >> 24 : 255;
-    out.push_back(graphics::MakePixel((p & 0xFF) * a / 255, ((p >> 8) & 0xFF) * a / 255,
-                                      ((p >> 16) & 0xFF) * a / 255, a));
-  }
-  return out;
-}
-
-struct TScene {
-  std::unique_ptr<platform::TGlyphRasteriser> fonts = platform::CreateFreeTypeRasteriser();
-  VOveruv renderer;
-  TPixelPlane background = bench::Background(), sprite = bench::Sprite(kSpriteWidth, kSpriteHeight),
-              frame = bench::Background(1200, 200);
-  std::vector<std::string> lines;
-
-  TScene() {
-    const auto parameters = MakeFontParameters(1.0f, 0, "", kDecorationShadow);
-    renderer.Init(kWidth, kHeight, 16, 256, kFontSlotCount, parameters, 1.0f, fonts.get());
-    Load(kBackgroundSlot, background, orvimage::kCodingRaw);
-    for (int32_t i = 0; i < 3; ++i) Load(kFirstSprite + i, sprite, orvimage::kCodingRaw);
-    Load(kFrameSlot, frame, orvimage::kCodingRaw);
-    for (int32_t i = 0; i < kLines; ++i) lines.push_back(Hiragana(kLineLength, i * 11));
-    for (const std::string& line : lines) renderer.Fonts().EnsureString(0, line);
-    renderer.Fonts().EnsureString(0, Hiragana(83));
-  }
-  void Load(int32_t slot, const TPixelPlane& plane, int32_t coding) {
-    const auto file = orvimage::ImageFile({orvimage::RgbChunk(plane, coding, {})});
-    renderer.ImageSlots().LoadImageFile(slot, file.data(), file.size());
-  }
-  // The frame's list; the last line shows lastLine characters.
-  void Build(int32_t lastLine) {
-    renderer.BeginCueList(false);
-    renderer.AddImage(0, 0, kBackgroundSlot, 1.0f, 0, 0);
-    for (int32_t i = 0; i < 3; ++i) renderer.AddImage(40 + 400 * i, 80, kFirstSprite + i, 1.0f, 0, 0);
-    renderer.AddImage(kFrameX, kFrameY, kFrameSlot, 0.5f, 0, 0);
-    for (int32_t i = 0; i < kLines; ++i) {
-      const std::string text =
-          i == kLines - 1 ? lines[size_t(i)].substr(0, size_t(lastLine) * 2) : lines[size_t(i)];
-      const int32_t y = kTextY + kLineHeight * i;
-      renderer.AddText(kTextX + 2, y + 2, 0, text, kPitch, kLineHeight, 0x000000, 1.0f);
-      renderer.AddText(kTextX, y, 0, text, kPitch, kLineHeight, 0xFFFFFF, 1.0f);
-    }
-  }
-};
-
-TScene& Scene() {
-  static TScene scene;
+TComposeScene& Scene() {
+  static TComposeScene scene;
   return scene;
 }
 
 void ComposeFullScene(benchmark::State& state) {
-  TScene& s = Scene();
+  TComposeScene& s = Scene();
   for (auto _ : state) {
     s.Build(kLineLength);
     s.renderer.ComposeWithoutOutput();
@@ -101,16 +31,17 @@ void ComposeFullScene(benchmark::State& state) {
 BENCHMARK(ComposeFullScene)->Unit(benchmark::kMicrosecond);
 
 void ComposeTypingFrame(benchmark::State& state) {
-  TScene& s = Scene();
+  TComposeScene& s = Scene();
   platform::TRect unionRect;
   std::vector<platform::TRect> rects(size_t(s.renderer.MaxDirtyRects()));
-  // Alternates between two frames that differ by the last character.
-  int32_t shown = kLineLength / 2;
+  // The last line is typed out one character a frame, starting again when
+  // it is full.
+  int32_t shown = 1;
   s.Build(shown);
   s.renderer.Compose(unionRect, rects.data(), int32_t(rects.size()));
   int64_t cells = 0;
   for (auto _ : state) {
-    shown = shown == kLineLength / 2 ? shown + 1 : shown - 1;
+    shown = shown == kLineLength ? 1 : shown + 1;
     s.Build(shown);
     s.renderer.Compose(unionRect, rects.data(), int32_t(rects.size()));
     cells += s.renderer.ComposeStats().repaintedCells;
@@ -122,7 +53,7 @@ BENCHMARK(ComposeTypingFrame)->Unit(benchmark::kMicrosecond);
 
 // The bookkeeping alone: the list is rebuilt and compared, nothing changed.
 void ComposeUnchangedFrame(benchmark::State& state) {
-  TScene& s = Scene();
+  TComposeScene& s = Scene();
   platform::TRect unionRect;
   std::vector<platform::TRect> rects(size_t(s.renderer.MaxDirtyRects()));
   for (auto _ : state) {
@@ -133,68 +64,24 @@ void ComposeUnchangedFrame(benchmark::State& state) {
 }
 BENCHMARK(ComposeUnchangedFrame)->Unit(benchmark::kMicrosecond);
 
-// The same layers through pixman: the background copied, sprites and
-// glyphs composited OVER, the frame through a 50 % mask.
 void PixmanFullScene(benchmark::State& state) {
-  TScene& s = Scene();
-  std::vector<uint32_t> screen(size_t(kWidth) * kHeight, 0);
-  std::vector<uint32_t> background = Premultiplied(s.background), sprite = Premultiplied(s.sprite),
-                        frame = Premultiplied(s.frame);
-  auto bits = [](pixman_format_code_t format, int32_t w, int32_t h, void* data, int32_t stride) {
-    return pixman_image_create_bits(format, w, h, static_cast<uint32_t*>(data), stride);
-  };
-  pixman_image_t* dst = bits(PIXMAN_x8r8g8b8, kWidth, kHeight, screen.data(), kWidth * 4);
-  pixman_image_t* bg = bits(PIXMAN_x8r8g8b8, kWidth, kHeight, background.data(), kWidth * 4);
-  pixman_image_t* sp = bits(PIXMAN_a8r8g8b8, kSpriteWidth, kSpriteHeight, sprite.data(), kSpriteWidth * 4);
-  pixman_image_t* fr = bits(PIXMAN_x8r8g8b8, 1200, 200, frame.data(), 1200 * 4);
-  const pixman_color_t half = {0, 0, 0, 0x8000}, black = {0, 0, 0, 0xFFFF},
-                       white = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  pixman_image_t* halfMask = pixman_image_create_solid_fill(&half);
-  pixman_image_t* blackFill = pixman_image_create_solid_fill(&black);
-  pixman_image_t* whiteFill = pixman_image_create_solid_fill(&white);
-  // One a8 mask per glyph of the text, taken from the glyph cache.
-  const GlyphCache& cache = *s.renderer.Fonts().Cache(0);
-  int32_t w = 0, h = 0;
-  cache.CellSize(w, h);
-  struct TGlyph {
-    pixman_image_t* mask;
-    int32_t x, y;
-  };
-  std::vector<TGlyph> glyphs;
-  for (int32_t i = 0; i < kLines; ++i) {
-    for (int32_t k = 0; k < kLineLength; ++k) {
-      const int32_t index = ReadGlyphChar(s.lines[size_t(i)], size_t(k) * 2).index;
-      void* cell = const_cast<uint8_t*>(cache.Cell(cache.MapEntry(index), false));
-      glyphs.push_back({bits(PIXMAN_a8, w, h, cell, w), kTextX + kPitch * k, kTextY + kLineHeight * i});
-    }
-  }
+  TPixmanScene pixman(Scene());
   for (auto _ : state) {
-    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-    for (int32_t i = 0; i < 3; ++i) {
-      pixman_image_composite32(PIXMAN_OP_OVER, sp, nullptr, dst, 0, 0, 0, 0, 40 + 400 * i, 80, kSpriteWidth,
-                               kSpriteHeight);
-    }
-    pixman_image_composite32(PIXMAN_OP_OVER, fr, halfMask, dst, 0, 0, 0, 0, kFrameX, kFrameY, 1200, 200);
-    for (const TGlyph& g : glyphs) {
-      pixman_image_composite32(PIXMAN_OP_OVER, blackFill, g.mask, dst, 0, 0, 0, 0, g.x + 2, g.y + 2, w, h);
-      pixman_image_composite32(PIXMAN_OP_OVER, whiteFill, g.mask, dst, 0, 0, 0, 0, g.x, g.y, w, h);
-    }
+    pixman.Compose();
     benchmark::ClobberMemory();
   }
-  for (const TGlyph& g : glyphs) pixman_image_unref(g.mask);
-  for (pixman_image_t* image : {dst, bg, sp, fr, halfMask, blackFill, whiteFill}) pixman_image_unref(image);
 }
 BENCHMARK(PixmanFullScene)->Unit(benchmark::kMicrosecond);
 
 void ScaleToWindow(benchmark::State& state) {
-  TScene& s = Scene();
+  TComposeScene& s = Scene();
   s.renderer.SetWindowSize(int32_t(state.range(0)), int32_t(state.range(1)));
   for (auto _ : state) {
-    platform::TRect all{0, 0, kWidth, kHeight};
+    platform::TRect all{0, 0, kScreenWidth, kScreenHeight};
     s.renderer.ScaleToWindow(all, nullptr, 0);
     benchmark::ClobberMemory();
   }
-  s.renderer.SetWindowSize(kWidth, kHeight);
+  s.renderer.SetWindowSize(kScreenWidth, kScreenHeight);
 }
 BENCHMARK(ScaleToWindow)
     ->Args({640, 360})
@@ -205,7 +92,7 @@ BENCHMARK(ScaleToWindow)
 // Every iteration caches a character the cache does not hold: more distinct
 // characters than cells are cycled, so each one has been flushed out again.
 void RasteriseNewGlyph(benchmark::State& state) {
-  TScene& s = Scene();
+  TComposeScene& s = Scene();
   GlyphCache cache;
   cache.Create(s.fonts.get(), graphics::SharedBlendTables().product.data(), 28, 28, StrikesForFontWidth(0),
                kDecorationShadow, kDefaultGlyphCapacity, std::nullopt);

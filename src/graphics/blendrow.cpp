@@ -78,10 +78,8 @@ void BlendRowTable(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCa
 void BlendRow(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& blend, const TBlendTables& t) {
   if (n <= 0 || (blend.mode != kBlendNormal && blend.mode != kBlendAdditive)) return;
 #ifdef ORV_HAS_SSE2_KERNELS
-  if (t.features & kFeatureSse2) {
-    BlendRowSse2(dst, src, n, blend);
-    return;
-  }
+  if (t.features & kFeatureAvx2) return BlendRowAvx2(dst, src, n, blend);
+  if (t.features & kFeatureSse2) return BlendRowSse2(dst, src, n, blend);
 #endif
   BlendRowTable(dst, src, n, blend, t);
 }
@@ -107,6 +105,7 @@ void FillRowAdditiveTable(uint32_t* dst, int32_t n, uint32_t colour) {
 
 void FillRowBlend(uint32_t* dst, int32_t n, uint32_t colour, uint32_t k, const TBlendTables& t) {
 #ifdef ORV_HAS_SSE2_KERNELS
+  if (t.features & kFeatureAvx2) return FillRowBlendAvx2(dst, n, colour, k);
   if (t.features & kFeatureSse2) return FillRowBlendSse2(dst, n, colour, k);
 #endif
   FillRowBlendTable(dst, n, colour, k, t);
@@ -114,6 +113,7 @@ void FillRowBlend(uint32_t* dst, int32_t n, uint32_t colour, uint32_t k, const T
 
 void FillRowAdditive(uint32_t* dst, int32_t n, uint32_t colour, const TBlendTables& t) {
 #ifdef ORV_HAS_SSE2_KERNELS
+  if (t.features & kFeatureAvx2) return FillRowAdditiveAvx2(dst, n, colour);
   if (t.features & kFeatureSse2) return FillRowAdditiveSse2(dst, n, colour);
 #endif
   (void)t;

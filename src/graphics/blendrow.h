@@ -1,7 +1,8 @@
 #pragma once
 // The per-row kernels behind the image blit and the rectangle fill. Every
-// kernel exists as a product-table form and, on x86-64, as an SSE2 form that
-// computes the same integers four pixels at a time.
+// kernel exists as a product-table form and, on x86-64, as SSE2 and AVX2
+// forms that compute the same integers four and eight pixels at a time; the
+// processor feature bits choose among them.
 #include <cstdint>
 
 #include "graphics/blendtables.h"
@@ -39,6 +40,11 @@ void FillRowAdditiveTable(uint32_t* dst, int32_t n, uint32_t colour);
 void BlendRowSse2(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& blend);
 void FillRowBlendSse2(uint32_t* dst, int32_t n, uint32_t colour, uint32_t k);
 void FillRowAdditiveSse2(uint32_t* dst, int32_t n, uint32_t colour);
+#define ORV_HAS_AVX2_KERNELS 1
+// Only where the feature bits report kFeatureAvx2.
+void BlendRowAvx2(uint32_t* dst, const uint32_t* src, int32_t n, const TBlendCase& blend);
+void FillRowBlendAvx2(uint32_t* dst, int32_t n, uint32_t colour, uint32_t k);
+void FillRowAdditiveAvx2(uint32_t* dst, int32_t n, uint32_t colour);
 #endif
 
 }  // namespace graphics

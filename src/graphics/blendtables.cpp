@@ -9,6 +9,7 @@ uint32_t DetectProcessorFeatures() {
   if (__builtin_cpu_supports("mmx")) bits |= kFeatureMmx;
   if (__builtin_cpu_supports("sse")) bits |= kFeatureSse;
   if (__builtin_cpu_supports("sse2")) bits |= kFeatureSse2;
+  if (__builtin_cpu_supports("avx2")) bits |= kFeatureAvx2;
   return bits;
 #else
   return 0;

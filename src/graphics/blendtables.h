@@ -10,6 +10,8 @@ namespace graphics {
 constexpr uint32_t kFeatureMmx = 1u << 0;
 constexpr uint32_t kFeatureSse = 1u << 1;
 constexpr uint32_t kFeatureSse2 = 1u << 2;
+// Beyond the three bits the renderer reports: the 8-pixel row kernels.
+constexpr uint32_t kFeatureAvx2 = 1u << 3;
 
 struct TBlendTables {
   std::array<uint8_t, 256 * 256> product{};

@@ -1,6 +1,8 @@
 #include "graphics/scenecomposer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "graphics/fontslots.h"
 #include "graphics/imageblit.h"
@@ -24,6 +26,32 @@ void Include(TRect& to, const TRect& r) {
 }
 
 TRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
+
+bool IsText(const TCue& cue) { return cue.kind == kCueText || cue.kind == kCueFrameText; }
+
+size_t TextBytes(const TCue& cue) { return strnlen(cue.text, TCue::kTextCapacity); }
+
+// True when now is before with characters appended to its text and nothing
+// else changed: the typewriter's step.
+bool TextAppended(const TCue& before, const TCue& now) {
+  if (!IsText(before) || before.kind != now.kind) return false;
+  TCue same = before;
+  same.textLength = now.textLength;
+  std::memcpy(same.text, now.text, sizeof same.text);
+  const size_t old = TextBytes(before);
+  return SameCue(same, now) && old < TextBytes(now) && std::memcmp(before.text, now.text, old) == 0;
+}
+
+// True when every changed item of the frame only had text appended: then
+// only the new characters' boxes need repainting, every item included.
+bool OnlyTextAppended(std::span<const TCue> previous, std::span<const TCue> current, size_t p) {
+  if (previous.size() != current.size() || p == current.size()) return false;
+  for (size_t i = p; i < current.size(); ++i) {
+    if (current[i].kind == kCueLineWipe) return false;
+    if (!SameCue(previous[i], current[i]) && !TextAppended(previous[i], current[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -85,6 +113,20 @@ TSceneComposer::TItem TSceneComposer::Measure(const TSceneCanvas& canvas, const 
   return item;
 }
 
+void TSceneComposer::MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now) {
+  const GlyphCache* cache = canvas.fonts ? canvas.fonts->Cache(now.slot) : nullptr;
+  if (!cache) return;
+  const TGlyphRect r = cache->Extent(now.text, now.x, now.y, now.textWidth, now.textHeight,
+                                     now.kind == kCueFrameText, TextBytes(before));
+  const TRect added = Intersect({r.left, r.top, r.right, r.bottom}, {0, 0, screenWidth, screenHeight});
+  if (added.Empty()) return;
+  for (int32_t row = added.top / kCellHeight; row < (added.bottom + kCellHeight - 1) / kCellHeight; ++row) {
+    for (int32_t col = added.left / kCellWidth; col < (added.right + kCellWidth - 1) / kCellWidth; ++col) {
+      dirty[size_t(row * cellsAcross + col)] = 1;
+    }
+  }
+}
+
 void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
   const TItem item = Measure(canvas, cue);
   if (item.rect.Empty()) return;
@@ -105,7 +147,8 @@ void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
   }
 }
 
-void TSceneComposer::MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty) {
+void TSceneComposer::MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty,
+                               const TCellBox& limit) {
   if (item.rect.Empty()) return;
   const bool opaqueDraw = cue.opacity == 1.0f && cue.mode == 0;
   if (!(cue.kind == kCueOpaqueHole || (opaqueDraw && (cue.kind == kCueImage || cue.kind == kCueFill)))) {
@@ -115,8 +158,12 @@ void TSceneComposer::MarkOwner(const TItem& item, const TCue& cue, int32_t j, bo
   // An image without a tile map is opaque everywhere or nowhere.
   const bool checkTiles = item.image && !item.image->tileClasses.empty();
   if (item.image && !checkTiles && item.image->alpha) return;
-  for (int32_t row = (r.top + kCellHeight - 1) / kCellHeight; row < r.bottom / kCellHeight; ++row) {
-    for (int32_t col = (r.left + kCellWidth - 1) / kCellWidth; col < r.right / kCellWidth; ++col) {
+  const int32_t r0 = std::max(limit.r0, (r.top + kCellHeight - 1) / kCellHeight);
+  const int32_t r1 = std::min(limit.r1, r.bottom / kCellHeight);
+  const int32_t c0 = std::max(limit.c0, (r.left + kCellWidth - 1) / kCellWidth);
+  const int32_t c1 = std::min(limit.c1, r.right / kCellWidth);
+  for (int32_t row = r0; row < r1; ++row) {
+    for (int32_t col = c0; col < c1; ++col) {
       if (checkTiles &&
           !graphics::RegionOpaque(*item.image, col * kCellWidth - r.left + item.imageX,
                                   row * kCellHeight - r.top + item.imageY, kCellWidth, kCellHeight)) {
@@ -156,12 +203,30 @@ void TSceneComposer::DrawBand(const TSceneCanvas& canvas, const TItem& item, con
   }
 }
 
+TSceneComposer::TCellBox TSceneComposer::DirtyBox() const {
+  TCellBox box{cellsAcross, cellsDown, 0, 0};
+  for (int32_t row = 0; row < cellsDown; ++row) {
+    const uint8_t* marks = &dirty[size_t(row) * size_t(cellsAcross)];
+    const uint8_t* first = std::find(marks, marks + cellsAcross, 1);
+    if (first == marks + cellsAcross) continue;
+    const uint8_t* last =
+        std::find(std::make_reverse_iterator(marks + cellsAcross), std::make_reverse_iterator(marks), 1)
+            .base();
+    box = {std::min(box.c0, int32_t(first - marks)), std::min(box.r0, row),
+           std::max(box.c1, int32_t(last - marks)), row + 1};
+  }
+  return box;
+}
+
 void TSceneComposer::Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j,
-                           bool dirtyOnly, TOutput& out) {
+                           bool dirtyOnly, const TCellBox& limit, TOutput& out) {
   const TRect& r = item.rect;
   if (r.Empty()) return;
-  const int32_t c0 = r.left / kCellWidth, c1 = (r.right + kCellWidth - 1) / kCellWidth;
-  for (int32_t row = r.top / kCellHeight; row < (r.bottom + kCellHeight - 1) / kCellHeight; ++row) {
+  const int32_t c0 = std::max(limit.c0, r.left / kCellWidth);
+  const int32_t c1 = std::min(limit.c1, (r.right + kCellWidth - 1) / kCellWidth);
+  const int32_t r0 = std::max(limit.r0, r.top / kCellHeight);
+  const int32_t r1 = std::min(limit.r1, (r.bottom + kCellHeight - 1) / kCellHeight);
+  for (int32_t row = r0; row < r1; ++row) {
     const size_t base = size_t(row) * size_t(cellsAcross);
     auto wanted = [&](int32_t col) {
       const size_t cell = base + size_t(col);
@@ -201,21 +266,37 @@ int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue
   std::fill(owner.begin(), owner.end(), 0);
   std::fill(painted.begin(), painted.end(), 0);
   stats.cellDraws = 0;
-  for (size_t i = p; i < previous.size(); ++i) MarkDirty(canvas, previous[i]);
+  // A typing frame repaints the cells of the new characters alone, every
+  // item in them from the bottom up; items that cover such a cell opaquely
+  // still hide what lies below, but no cell is dropped from the repaint.
+  const bool typing = OnlyTextAppended(previous, current, p);
+  for (size_t i = p; i < previous.size(); ++i) {
+    if (!typing) {
+      MarkDirty(canvas, previous[i]);
+    } else if (!SameCue(previous[i], current[i])) {
+      MarkAppended(canvas, previous[i], current[i]);
+    }
+  }
   const int32_t dirtyCells = int32_t(std::count(dirty.begin(), dirty.end(), 1));
+  // Repaints of unchanged items look only inside the box of the dirty
+  // cells; so do the owners of a typing frame, which repaints nothing else.
+  const TCellBox dirtyBox = DirtyBox(), everywhere{0, 0, cellsAcross, cellsDown};
 
   items.resize(current.size());
   for (size_t j = 0; j < current.size(); ++j) {
     items[j] = Measure(canvas, current[j]);
-    MarkOwner(items[j], current[j], int32_t(j), j >= p);
+    MarkOwner(items[j], current[j], int32_t(j), !typing && j >= p, typing ? dirtyBox : everywhere);
   }
 
-  if (std::find(dirty.begin(), dirty.end(), 1) != dirty.end()) {
-    for (size_t j = 0; j < p; ++j) Paint(canvas, items[j], current[j], int32_t(j), true, out);
+  const size_t repaintedBelow = typing ? current.size() : p;
+  if (dirtyCells > 0) {
+    for (size_t j = 0; j < repaintedBelow; ++j) {
+      Paint(canvas, items[j], current[j], int32_t(j), true, dirtyBox, out);
+    }
   }
-  for (size_t j = p; j < current.size(); ++j) {
+  for (size_t j = repaintedBelow; j < current.size(); ++j) {
     if (current[j].kind != kCueLineWipe) {
-      Paint(canvas, items[j], current[j], int32_t(j), false, out);
+      Paint(canvas, items[j], current[j], int32_t(j), false, everywhere, out);
     } else if (canvas.lineWipe && *canvas.lineWipe) {
       const TRect touched =
           Intersect((*canvas.lineWipe)(current[j], canvas.screen, screenWidth, screenHeight),

@@ -68,6 +68,10 @@ private:
     const TImage* image = nullptr;
     int32_t imageX = 0, imageY = 0;
   };
+  // A box of cells: columns c0 to c1 - 1, rows r0 to r1 - 1.
+  struct TCellBox {
+    int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+  };
   struct TOutput {
     platform::TRect* unionRect = nullptr;
     platform::TRect* rects = nullptr;
@@ -76,9 +80,14 @@ private:
 
   TItem Measure(const TSceneCanvas& canvas, const TCue& cue) const;
   void MarkDirty(const TSceneCanvas& canvas, const TCue& cue);
-  void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty);
+  // Marks the cells of the characters that now appends to before's text.
+  void MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
+  // Both look only at the cells inside limit.
+  void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty, const TCellBox& limit);
   void Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j, bool dirtyOnly,
-             TOutput& out);
+             const TCellBox& limit, TOutput& out);
+  // The smallest box holding every dirty cell.
+  TCellBox DirtyBox() const;
   void AddWipeArea(const platform::TRect& touched, TOutput& out);
   void DrawBand(const TSceneCanvas& canvas, const TItem& item, const TCue& cue,
                 const platform::TRect& band) const;

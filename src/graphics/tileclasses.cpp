@@ -33,6 +33,31 @@ void ClassifyCodedImage(TImage& image, const TBlendTables& tables) {
   }
 }
 
+// Direct pixels are classed from their inverted alpha: a tile whose pixels
+// are all opaque hides what lies below it, one whose pixels are all
+// transparent is skipped.
+void ClassifyDirectImage(TImage& image) {
+  const size_t width = static_cast<size_t>(image.width);
+  for (int32_t band = 0; band < image.tilesDown; ++band) {
+    const int32_t y0 = band * TImage::kTileHeight, y1 = std::min(image.height, y0 + TImage::kTileHeight);
+    for (int32_t c = 0; c < image.tilesAcross; ++c) {
+      const int32_t x0 = c * TImage::kTileWidth, x1 = std::min(image.width, x0 + TImage::kTileWidth);
+      uint32_t all = 0xFFFFFFFFu, any = 0;
+      for (int32_t y = y0; y < y1; ++y) {
+        const uint32_t* row = &image.pixels[size_t(y) * width];
+        for (int32_t x = x0; x < x1; ++x) {
+          all &= row[x];
+          any |= row[x];
+        }
+      }
+      image.tileClasses[static_cast<size_t>(band * image.tilesAcross + c)] =
+          PixelX(any) == kFullyOpaque        ? kTileOpaque
+          : PixelX(all) == kFullyTransparent ? kTileTransparent
+                                             : kTileMixed;
+    }
+  }
+}
+
 // Calls check(class) for every tile the rectangle touches; false if any fails.
 template <class Check>
 bool AllTiles(const TImage& image, int32_t left, int32_t top, int32_t w, int32_t h, Check&& check) {
@@ -54,7 +79,11 @@ void BuildTileClasses(TImage& image, const TBlendTables& tables) {
   image.ResetTileGrid();
   if (!image.alpha || image.form == kFormPaletteDelta || !image.HasPixels()) return;
   image.tileClasses.assign(static_cast<size_t>(image.tilesAcross * image.tilesDown), kTileMixed);
-  if (image.form != kFormDirect) ClassifyCodedImage(image, tables);
+  if (image.form == kFormDirect) {
+    ClassifyDirectImage(image);
+  } else {
+    ClassifyCodedImage(image, tables);
+  }
 }
 
 bool RegionOpaque(const TImage& image, int32_t left, int32_t top, int32_t w, int32_t h) {

@@ -45,9 +45,10 @@ bool TFrameLoop::Iterate() {
     return false;
   }
   if (!active) {
-    // The game has stopped; the window only answers messages. Sleeping here
-    // keeps the idle loop from burning a core.
-    clock.Sleep(1);
+    // The game has stopped; the window only answers messages, checked once
+    // a frame so that the idle loop wakes up no more often than a game does.
+    SleepUntilDue(clock.Now());
+    frameStart = clock.Now();
     return false;
   }
   snapshot.CopyFrom(settings);
@@ -103,11 +104,17 @@ void TFrameLoop::Pace(bool noPacing) {
   } else {
     lag = 0;
   }
-  if (!noPacing || state.moviePlaying) {
-    while (now - frameStart < kFramePeriodMs) {
-      clock.Sleep(1);
-      now = clock.Now();
-    }
-  }
+  if (!noPacing || state.moviePlaying) now = SleepUntilDue(now);
   frameStart = now;
+}
+
+// One sleep for the rest of the frame period rather than one per
+// millisecond: an idle game wakes up 30 times a second, not a thousand. A
+// sleep that ends early is simply continued.
+uint32_t TFrameLoop::SleepUntilDue(uint32_t now) {
+  while (now - frameStart < kFramePeriodMs) {
+    clock.Sleep(kFramePeriodMs - (now - frameStart));
+    now = clock.Now();
+  }
+  return now;
 }

@@ -66,6 +66,8 @@ public:
 private:
   void StepPhase(bool& menusChanged, bool& noPacing);
   void Pace(bool noPacing);
+  // Sleeps until kFramePeriodMs have passed since frameStart; returns the time then.
+  uint32_t SleepUntilDue(uint32_t now);
 
   platform::TClock& clock;
   platform::TEventQueue& events;

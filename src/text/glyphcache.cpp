@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/fonts/glyphrasteriser.h"
 #include "qelib/codepage.h"
@@ -13,6 +15,14 @@ namespace {
 constexpr const char* kDefaultFace = "MS Gothic";
 
 }  // namespace
+
+void GlyphCache::TFreePlane::operator()(uint8_t* plane) const { std::free(plane); }
+
+GlyphCache::TPlane GlyphCache::ZeroPlane(size_t bytes) {
+  auto* plane = static_cast<uint8_t*>(std::calloc(std::max<size_t>(bytes, 1), 1));
+  if (!plane) throw std::bad_alloc();
+  return TPlane(plane);
+}
 
 GlyphCache::~GlyphCache() = default;
 GlyphCache::GlyphCache(GlyphCache&&) noexcept = default;
@@ -37,8 +47,8 @@ void GlyphCache::Create(platform::TGlyphRasteriser* fonts, const uint8_t* produc
   codeMap.assign(kGlyphIndexCount, 0);
   customList.assign(size_t(customCapacity), 0);
   const size_t cell = size_t(w) * size_t(h), frameCell = size_t(frameWidth) * size_t(frameHeight);
-  coverage.assign(size_t(capacity) * cell, 0);
-  frame.assign(size_t(capacity) * frameCell, 0);
+  coverage = ZeroPlane(size_t(capacity) * cell);
+  frame = ZeroPlane(size_t(capacity) * frameCell);
   customCoverage.assign(size_t(customCapacity) * cell, 0);
   customFrame.assign(size_t(customCapacity) * frameCell, 0);
   scratch.Reset(glyphs::kSupersample * w, glyphs::kSupersample * h);
@@ -56,8 +66,8 @@ void GlyphCache::Release() {
   rasteriser = nullptr;
   product = nullptr;
   codeMap = {};
-  coverage = {};
-  frame = {};
+  coverage.reset();
+  frame.reset();
   customCoverage = {};
   customFrame = {};
   customList = {};

@@ -86,8 +86,11 @@ public:
   void Measure(std::string_view text, int32_t pitch, int32_t lineHeight, bool framePlane, int32_t& width,
                int32_t& height) const;
   // The exact box DrawString at (x, y) can ink; empty for an empty string.
+  // With fromByte, only the characters that end after that byte count: what
+  // appending to a string of fromByte bytes adds (a lead byte left alone at
+  // its end counts again, since the appended byte completes it).
   TGlyphRect Extent(std::string_view text, int32_t x, int32_t y, int32_t pitch, int32_t lineHeight,
-                    bool framePlane) const;
+                    bool framePlane, size_t fromByte = 0) const;
   // Blends the cached cells of the string into the target, inside clip.
   // colour is 0x00RRGGBB; characters that were never ensured are skipped.
   void DrawString(const TGlyphTarget& target, const TGlyphRect& clip, int32_t x, int32_t y,
@@ -128,8 +131,16 @@ private:
   int32_t customCapacity = 0;
   int32_t customCount = 0;
   std::vector<uint16_t> codeMap;
-  std::vector<uint8_t> coverage;
-  std::vector<uint8_t> frame;
+  // The two planes of the cache's cells come zeroed from the system, which
+  // hands out their pages when they are first written: a cache sized for
+  // thousands of glyphs costs nothing at start-up for the cells not used.
+  struct TFreePlane {
+    void operator()(uint8_t* plane) const;
+  };
+  using TPlane = std::unique_ptr<uint8_t[], TFreePlane>;
+  static TPlane ZeroPlane(size_t bytes);
+  TPlane coverage;
+  TPlane frame;
   std::vector<uint8_t> customCoverage;
   std::vector<uint8_t> customFrame;
   std::vector<uint16_t> customList;

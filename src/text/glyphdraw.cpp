@@ -10,24 +10,26 @@ namespace {
 
 constexpr int64_t kFarAway = int64_t(1) << 30;
 
-// Calls visit(character, left, top) for every character of the string, left
-// and top relative to the string's origin, and returns the number of lines.
-// Lines end at "\n".
+// Calls visit(character, left, top) for every character of the string that
+// ends after fromByte, left and top relative to the string's origin, and
+// returns the number of lines. Lines end at "\n".
 template <class Visit>
-int64_t WalkString(std::string_view text, int64_t pitch, int64_t lineHeight, Visit&& visit) {
+int64_t WalkString(std::string_view text, int64_t pitch, int64_t lineHeight, Visit&& visit,
+                   size_t fromByte = 0) {
   text = UntilZero(text);
   if (text.empty()) return 0;
   int64_t advance = 0, top = 0, lines = 1;
   for (size_t pos = 0; pos < text.size();) {
     const TGlyphChar c = ReadGlyphChar(text, pos);
     pos += size_t(c.length);
+    const bool visited = pos > fromByte;
     if (!c.wide && c.index == '\n') {
       advance = 0;
       top += lineHeight;
       ++lines;
       continue;
     }
-    visit(c, advance, top);
+    if (visited) visit(c, advance, top);
     advance += c.wide ? pitch : pitch / 2;
   }
   return lines;
@@ -48,16 +50,19 @@ void GlyphCache::Measure(std::string_view text, int32_t pitch, int32_t lineHeigh
 }
 
 TGlyphRect GlyphCache::Extent(std::string_view text, int32_t x, int32_t y, int32_t pitch, int32_t lineHeight,
-                              bool framePlane) const {
+                              bool framePlane, size_t fromByte) const {
   const int64_t cellWidth = framePlane ? frameWidth : w, cellHeight = framePlane ? frameHeight : h;
   int64_t left = kFarAway, top = kFarAway, right = -kFarAway, bottom = -kFarAway;
-  WalkString(text, pitch, lineHeight, [&](const TGlyphChar& c, int64_t advance, int64_t line) {
-    const int64_t cx = x + advance, cy = y + line;
-    left = std::min(left, cx);
-    top = std::min(top, cy);
-    right = std::max(right, cx + (c.wide ? cellWidth : cellWidth / 2));
-    bottom = std::max(bottom, cy + cellHeight);
-  });
+  WalkString(
+      text, pitch, lineHeight,
+      [&](const TGlyphChar& c, int64_t advance, int64_t line) {
+        const int64_t cx = x + advance, cy = y + line;
+        left = std::min(left, cx);
+        top = std::min(top, cy);
+        right = std::max(right, cx + (c.wide ? cellWidth : cellWidth / 2));
+        bottom = std::max(bottom, cy + cellHeight);
+      },
+      fromByte);
   if (left >= right || top >= bottom) return {};
   auto clamp = [](int64_t v) { return int32_t(std::clamp(v, -kFarAway, kFarAway)); };
   return {clamp(left), clamp(top), clamp(right), clamp(bottom)};

@@ -9,13 +9,17 @@
 
 namespace {
 
-// Every coverage value against random pixels, at full and partial opacity:
-// the vector path must give exactly the table's floors.
+// Every coverage value against random pixels, at full and partial opacity,
+// then whole groups of full coverage (the inside of a stroke): the vector
+// path must give exactly the table's floors.
 TEST(CoverageBlend, EveryCoverageValueMatchesTheProductTable) {
   const graphics::TBlendTables& tables = graphics::SharedBlendTables();
   std::mt19937 random(5);
   std::vector<uint8_t> coverage(259);
   for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = uint8_t(i * 7 % 256);
+  coverage.push_back(9);  // the full runs start on a group of four
+  coverage.insert(coverage.end(), 8, 255);
+  coverage.insert(coverage.end(), {255, 255, 3});
   for (const auto& [full, q] : {std::pair{true, 255u}, std::pair{false, 76u}, std::pair{false, 0u}}) {
     const uint32_t colour = random() & 0xFFFFFF;
     std::vector<uint32_t> pixels(coverage.size());

@@ -107,40 +107,55 @@ TEST(BlendRow, EveryBranchOfTheTable) {
 }
 
 #ifdef ORV_HAS_SSE2_KERNELS
+// One vector form of the three row kernels.
+struct TVectorForm {
+  const char* name;
+  void (*blend)(uint32_t*, const uint32_t*, int32_t, const TBlendCase&);
+  void (*fill)(uint32_t*, int32_t, uint32_t, uint32_t);
+  void (*additive)(uint32_t*, int32_t, uint32_t);
+};
+
 TEST(BlendRow, VectorFormsMatchTheTables) {
+  std::vector<TVectorForm> forms = {{"SSE2", BlendRowSse2, FillRowBlendSse2, FillRowAdditiveSse2}};
+  if (DetectProcessorFeatures() & kFeatureAvx2) {
+    forms.push_back({"AVX2", BlendRowAvx2, FillRowBlendAvx2, FillRowAdditiveAvx2});
+  }
   std::mt19937 random(7);
-  const int n = 61;  // not a multiple of four, so the tail runs too
+  const int n = 61;  // not a multiple of four or eight, so the tails run too
   std::vector<uint32_t> src(n), dst(n);
   const TBlendTables plain = TablesOnly();
   for (int trial = 0; trial < 200; ++trial) {
     for (int i = 0; i < n; ++i) {
-      // Valid premultiplied sources, with runs of transparent and opaque ones.
-      const uint32_t a = (i / 8) % 3 == 0 ? 0 : (i / 8) % 3 == 1 ? 255 : random() & 0xFF;
+      // Valid premultiplied sources, with runs of transparent and opaque ones
+      // that registers of four and of eight pixels both straddle.
+      const uint32_t a = (i / 6) % 3 == 0 ? 0 : (i / 6) % 3 == 1 ? 255 : random() & 0xFF;
       src[i] = MakePixel(random() % (a + 1), random() % (a + 1), random() % (a + 1), 255 - a);
       dst[i] = random();
       if (i % 11 == 0) src[i] = (dst[i] & kColourMask) | (src[i] & 0xFF000000u);
     }
-    for (bool alpha : {false, true}) {
-      for (int mode : {0, 1}) {
-        for (uint32_t k : {0u, 1u, 77u, 128u, 254u, 255u}) {
-          const TBlendCase blend{alpha, mode, k == 255, k};
-          std::vector<uint32_t> a = dst, b = dst;
-          BlendRowTable(a.data(), src.data(), n, blend, plain);
-          BlendRowSse2(b.data(), src.data(), n, blend);
-          ASSERT_EQ(a, b) << "alpha " << alpha << " mode " << mode << " k " << k;
+    for (const TVectorForm& form : forms) {
+      for (bool alpha : {false, true}) {
+        for (int mode : {0, 1}) {
+          for (uint32_t k : {0u, 1u, 77u, 128u, 254u, 255u}) {
+            const TBlendCase blend{alpha, mode, k == 255, k};
+            std::vector<uint32_t> a = dst, b = dst;
+            BlendRowTable(a.data(), src.data(), n, blend, plain);
+            form.blend(b.data(), src.data(), n, blend);
+            ASSERT_EQ(a, b) << form.name << " alpha " << alpha << " mode " << mode << " k " << k;
+          }
         }
       }
-    }
-    for (uint32_t k : {0u, 1u, 100u, 254u}) {
+      for (uint32_t k : {0u, 1u, 100u, 254u}) {
+        std::vector<uint32_t> a = dst, b = dst;
+        FillRowBlendTable(a.data(), n, 0x123456, k, plain);
+        form.fill(b.data(), n, 0x123456, k);
+        ASSERT_EQ(a, b) << form.name << " fill k " << k;
+      }
       std::vector<uint32_t> a = dst, b = dst;
-      FillRowBlendTable(a.data(), n, 0x123456, k, plain);
-      FillRowBlendSse2(b.data(), n, 0x123456, k);
-      ASSERT_EQ(a, b) << "fill k " << k;
+      FillRowAdditiveTable(a.data(), n, 0x804020);
+      form.additive(b.data(), n, 0x804020);
+      ASSERT_EQ(a, b) << form.name << " additive fill";
     }
-    std::vector<uint32_t> a = dst, b = dst;
-    FillRowAdditiveTable(a.data(), n, 0x804020);
-    FillRowAdditiveSse2(b.data(), n, 0x804020);
-    ASSERT_EQ(a, b) << "additive fill";
   }
 }
 #endif

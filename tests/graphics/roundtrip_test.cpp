@@ -153,9 +153,9 @@ TEST(RoundTrip, PaletteDeltaRowCacheServesAllRows) {
   EXPECT_EQ(screen, fixtures::Premultiplied(picture));
 }
 
-TEST(TileClasses, ClassifiedFromCoverageForRunForms) {
+TEST(TileClasses, ClassifiedFromCoverageForDirectAndRunForms) {
   const TPixelPlane picture = fixtures::Picture(100, 90, true);
-  for (int32_t coding : {2, 3}) {
+  for (int32_t coding : {0, 2, 3}) {
     const TImageSet set = Encoded(picture, coding);
     const TImage& image = set.First();
     ASSERT_EQ(image.tilesAcross, 7);
@@ -167,8 +167,6 @@ TEST(TileClasses, ClassifiedFromCoverageForRunForms) {
     EXPECT_FALSE(RegionTransparent(image, 0, 0, 17, 16));
     EXPECT_TRUE(RegionOpaque(image, 96, 80, 4, 10));
   }
-  const TImageSet direct = Encoded(picture, 0);
-  EXPECT_EQ(direct.First().tileClasses, std::vector<uint8_t>(42, kTileMixed));
   const TImageSet opaque = Encoded(fixtures::Picture(100, 90, false), 3);
   EXPECT_TRUE(opaque.First().tileClasses.empty());
   EXPECT_TRUE(RegionOpaque(opaque.First(), 0, 0, 100, 90));

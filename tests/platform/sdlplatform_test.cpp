@@ -2,6 +2,7 @@
 // mapping and the exit question through a real modal dialog.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <cstdlib>
 
@@ -109,6 +110,28 @@ TEST_F(SdlPlatformTest, PresentingAPictureSucceeds) {
   sdl->Display().Present({pixels.data(), 640, 360, 640}, std::span(&all, 1));
   sdl->Display().Present({pixels.data(), 640, 360, 640}, {});
   SUCCEED();
+}
+
+// The UI font holds Latin text from the start and the menus' own characters
+// once they are set, but not the thousands of others the font has.
+TEST_F(SdlPlatformTest, TheUiFontHoldsTheCharactersTheMenusUse) {
+  platform::TMenuModel menu;
+  platform::TMenuItem popup;
+  popup.text = "\u30B7\u30B9\u30C6\u30E0(&S)";  // システム
+  platform::TMenuItem item;
+  item.id = 1;
+  item.text = "\u7D42\u4E86\tAlt+F4";  // 終了
+  popup.children.push_back(item);
+  menu.popups.push_back(popup);
+  sdl->Display().SetMenu(menu);
+  std::vector<uint32_t> pixels(640 * 360, 0);
+  const platform::TRect all{0, 0, 640, 360};
+  sdl->Display().Present({pixels.data(), 640, 360, 640}, std::span(&all, 1));
+  const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  for (ImWchar c : {ImWchar('A'), ImWchar('4'), ImWchar(0x30B7), ImWchar(0x7D42), ImWchar(0x4E86)}) {
+    EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << c;
+  }
+  EXPECT_EQ(font->FindGlyphNoFallback(ImWchar(0x6F22)), nullptr);  // 漢, used nowhere
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(Composition, ReleasingASlotThePreviousFrameDrewRepaintsEverything) {
   EXPECT_EQ(renderer.Cues().Current().size(), 1u);  // an empty slot adds nothing
 }
 
-TEST_F(Composition, TypingRepaintsTheLineOfTheText) {
+TEST_F(Composition, TypingRepaintsTheNewCharacterOnly) {
   auto frame = [](const char* text) {
     return BackgroundAnd([=](VOveruv& r) {
       r.Fonts().EnsureString(0, text);
@@ -136,16 +136,23 @@ TEST_F(Composition, TypingRepaintsTheLineOfTheText) {
   Compose(frame("\x82\xA0\x82\xA2"));
   Compose(frame("\x82\xA0\x82\xA2\x82\xA4"));
   EXPECT_EQ(Stats().unchangedPrefix, 2);
-  // Rows 18 and 19, columns 3 to 5.
-  EXPECT_EQ(Stats().repaintedCells, 6);
+  // Rows 18 and 19, columns 4 and 5: the new character and its shadow only.
+  EXPECT_EQ(Stats().repaintedCells, 4);
   EXPECT_TRUE(SameAsFromScratch(frame("\x82\xA0\x82\xA2\x82\xA4")));
-
   // A rebuilt font slot draws its text again.
   Compose(frame("\x82\xA0\x82\xA2\x82\xA4"));
   EXPECT_EQ(Stats().repaintedCells, 0);
   renderer.RebuildFont(0);
   Compose(frame("\x82\xA0\x82\xA2\x82\xA4"));
   EXPECT_EQ(Stats().repaintedCells, 6);
+  // A lead byte left alone at the end is completed by the next one; a new
+  // line starts under the first.
+  Compose(frame("\x82\xA0\x82"));
+  Compose(frame("\x82\xA0\x82\xA2"));
+  EXPECT_TRUE(SameAsFromScratch(frame("\x82\xA0\x82\xA2")));
+  Compose(frame("\x82\xA0\x82\xA2\n\x82\xA4"));
+  EXPECT_EQ(Stats().repaintedCells, 4);
+  EXPECT_TRUE(SameAsFromScratch(frame("\x82\xA0\x82\xA2\n\x82\xA4")));
 }
 
 TEST_F(Composition, PushedItemsComeBackAfterAnOffScreenComposition) {

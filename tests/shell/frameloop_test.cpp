@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -128,6 +129,44 @@ TEST_F(FrameLoopTest, AFailingStepStopsTheGameButNotTheWindow) {
 }  // namespace
 
 namespace {
+
+// The headless clock, counting how often the loop goes to sleep.
+class TSleepCountingClock : public platform::THeadlessClock {
+public:
+  void Sleep(uint32_t milliseconds) override {
+    if (milliseconds > 0) ++sleeps;
+    THeadlessClock::Sleep(milliseconds);
+  }
+  int sleeps = 0;
+};
+
+// A waiting game wakes once per frame, not once per millisecond, both while
+// it runs and after its scripts have failed.
+TEST(FramePacing, TheLoopSleepsOncePerFrame) {
+  platform::THeadlessPlatform platform;
+  TSleepCountingClock clock;
+  TShellState state;
+  TSettings settings;
+  TInputState input;
+  TCountingClient client;
+  client.onStep = [&](int step) {
+    clock.Advance(10);
+    if (step == 4) throw std::runtime_error("broken script");
+  };
+  TWindowProc proc{state, settings, input, platform.events, platform.dialogs, {}};
+  TFrameLoop loop{clock, platform.events, proc, client, state, settings, input, {}};
+  loop.BeginRun();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(loop.Iterate());
+  EXPECT_EQ(clock.Now(), 99u);
+  EXPECT_EQ(clock.sleeps, 3);
+  EXPECT_TRUE(loop.Iterate());
+  ASSERT_FALSE(loop.active);
+  clock.sleeps = 0;
+  const uint32_t stopped = clock.Now();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(loop.Iterate());
+  EXPECT_EQ(clock.sleeps, 3);
+  EXPECT_EQ(clock.Now() - stopped, 99u);
+}
 
 TEST(Accelerators, ShortcutKeysBecomeMenuCommands) {
   struct TCase {

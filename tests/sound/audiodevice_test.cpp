@@ -105,6 +105,34 @@ TEST(AudioDevice, ResamplesToTheOutputRate) {
   EXPECT_FALSE(buffer->IsPlaying());
 }
 
+// Tones across the audible band keep a signal-to-noise ratio of at least
+// 80 dB against the exact tone at the output rate: the resampler adds less
+// than the 16-bit output's own rounding does (the previous converter, a
+// full sinc one, measured 96 to 116 dB on its float output below 12 kHz).
+TEST(AudioDevice, ResamplingKeepsTonesClean) {
+  constexpr double kAmplitude = 10000.0, kMinimumSnrDb = 80.0;
+  for (const double frequency : {440.0, 1000.0, 5000.0, 12000.0}) {
+    THeadlessAudioDevice device;
+    std::vector<int16_t> tone(44100);
+    for (size_t i = 0; i < tone.size(); ++i)
+      tone[i] = static_cast<int16_t>(std::lround(kAmplitude * std::sin(2 * M_PI * frequency * i / 44100.0)));
+    auto buffer = BufferOf(device, {44100, 1}, tone);
+    buffer->Play(false);
+    std::vector<int16_t> left;
+    for (int chunk = 0; chunk < 40; ++chunk) {
+      const std::vector<int16_t> part = Side(device.Render(1000), 0);
+      left.insert(left.end(), part.begin(), part.end());
+    }
+    double signal = 0, noise = 0;
+    for (size_t i = 1000; i < 39000; ++i) {
+      const double exact = kAmplitude * std::sin(2 * M_PI * frequency * double(i) / 48000.0);
+      signal += exact * exact;
+      noise += (left[i] - exact) * (left[i] - exact);
+    }
+    EXPECT_GE(10 * std::log10(signal / noise), kMinimumSnrDb) << frequency << " Hz";
+  }
+}
+
 TEST(AudioDevice, DuplicatesShareSamplesButNotTheCursor) {
   THeadlessAudioDevice device;
   const std::vector<int16_t> ramp = soundtest::Ramp(100, 1);

@@ -2,11 +2,13 @@
 // The mixer shared by the SDL and the headless audio devices: it owns the
 // list of sound buffers and turns them into interleaved 16-bit output.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/audio/audiodevice.h"
+#include "platform/audio/rategroup.h"
 
 namespace platform {
 
@@ -31,6 +33,8 @@ private:
   // Guards every buffer's state and the list.
   std::mutex lock;
   std::vector<TMixerBuffer*> buffers;
+  // One resampling group per buffer rate other than the output's.
+  std::map<int32_t, std::unique_ptr<TRateGroup>> groups;
   std::vector<float> sum;
 };
 

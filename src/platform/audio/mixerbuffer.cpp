@@ -1,7 +1,5 @@
 #include "platform/audio/mixerbuffer.h"
 
-#include <samplerate.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,8 +11,6 @@ namespace platform {
 namespace {
 
 constexpr float kSampleScale = 1.0f / 32768.0f;
-// Source frames handed to the resampler per request.
-constexpr size_t kPullFrames = 256;
 constexpr double kHundredthsPerDecibel = 100.0;
 constexpr double kDecibelsPerGainDecade = 20.0;
 
@@ -34,20 +30,10 @@ void PanGains(int32_t pan, float& left, float& right) {
 TMixerBuffer::TMixerBuffer(std::shared_ptr<TMixer> owner, TAudioFormat bufferFormat,
                            std::shared_ptr<std::vector<int16_t>> data)
     : mixer(std::move(owner)), format(bufferFormat), samples(std::move(data)) {
-  if (format.rate != mixer->Output().rate) {
-    int error = 0;
-    resampler =
-        src_callback_new(&TMixerBuffer::PullForResampler, SRC_SINC_FASTEST, format.channels, &error, this);
-  }
   mixer->Attach(this);
 }
 
-TMixerBuffer::~TMixerBuffer() {
-  mixer->Detach(this);
-  if (resampler) src_delete(resampler);
-}
-
-bool TMixerBuffer::Valid() const { return resampler != nullptr || format.rate == mixer->Output().rate; }
+TMixerBuffer::~TMixerBuffer() { mixer->Detach(this); }
 
 size_t TMixerBuffer::Frames() const { return samples->size() / static_cast<size_t>(format.channels); }
 
@@ -87,7 +73,6 @@ bool TMixerBuffer::Clear(uint32_t offset, uint32_t count) {
 
 bool TMixerBuffer::Play(bool loop) {
   std::lock_guard guard(mixer->lock);
-  if (!playing && resampler) src_reset(resampler);
   looping = loop;
   playing = true;
   return true;
@@ -112,9 +97,6 @@ uint32_t TMixerBuffer::CurrentPosition() const {
 bool TMixerBuffer::SetCurrentPosition(uint32_t offset) {
   std::lock_guard guard(mixer->lock);
   cursor = (offset / static_cast<uint32_t>(format.BlockAlign())) % Frames();
-  if (resampler) {
-    src_reset(resampler);
-  }
   return true;
 }
 
@@ -175,25 +157,13 @@ size_t TMixerBuffer::Pull(float* out, size_t maxFrames) {
   return done;
 }
 
-long TMixerBuffer::PullForResampler(void* self, float** data) {
-  auto* buffer = static_cast<TMixerBuffer*>(self);
-  buffer->pulled.resize(kPullFrames * static_cast<size_t>(buffer->format.channels));
-  *data = buffer->pulled.data();
-  return static_cast<long>(buffer->Pull(buffer->pulled.data(), kPullFrames));
-}
-
-void TMixerBuffer::MixInto(float* sum, size_t frames, int32_t outputRate) {
+void TMixerBuffer::MixInto(float* sum, size_t frames) {
   // A silent buffer is still rendered: its cursor and notifications must
   // move as if it were heard.
   if (!playing) return;
   const size_t channels = static_cast<size_t>(format.channels);
   converted.assign(frames * channels, 0.0f);
-  if (resampler) {
-    const double ratio = static_cast<double>(outputRate) / format.rate;
-    src_callback_read(resampler, ratio, static_cast<long>(frames), converted.data());
-  } else {
-    Pull(converted.data(), frames);
-  }
+  Pull(converted.data(), frames);
   const float gain = VolumeGain(volume);
   float left = 0.0f;
   float right = 0.0f;

@@ -1,13 +1,11 @@
 #pragma once
-// One sound buffer of the mixer: a ring of samples with a play cursor,
-// resampled to the output rate when its own rate differs.
+// One sound buffer of the mixer: a ring of samples with a play cursor at the
+// buffer's own rate (the mixer resamples buffers of other rates in groups).
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audiodevice.h"
-
-typedef struct SRC_STATE_tag SRC_STATE;
 
 namespace platform {
 
@@ -35,10 +33,11 @@ public:
   bool SetNotifications(std::vector<uint32_t> offsets, TNotify notify) override;
   std::unique_ptr<TSoundBuffer> Duplicate() override;
 
-  // False when the resampler this buffer needs could not be made.
-  bool Valid() const;
-  // Mixing thread, mixer lock held: adds frames of stereo output to sum.
-  void MixInto(float* sum, size_t frames, int32_t outputRate);
+  // Mixing thread, mixer lock held: whether the buffer plays.
+  bool PlayingNow() const { return playing; }
+  // Mixing thread, mixer lock held: adds frames of the buffer, at its own
+  // rate, to sum (stereo frames) with its volume and pan.
+  void MixInto(float* sum, size_t frames);
 
 private:
   size_t Frames() const;
@@ -46,7 +45,6 @@ private:
   // the cursor, wrapping or stopping at the end, and running notifications.
   size_t Pull(float* out, size_t maxFrames);
   void Notify(size_t fromFrame, size_t toFrame);
-  static long PullForResampler(void* self, float** data);
 
   std::shared_ptr<TMixer> mixer;
   TAudioFormat format;
@@ -58,8 +56,6 @@ private:
   int32_t pan = kPanCenter;
   std::vector<size_t> notifyFrames;
   TNotify notify;
-  SRC_STATE* resampler = nullptr;
-  std::vector<float> pulled;
   std::vector<float> converted;
 };
 

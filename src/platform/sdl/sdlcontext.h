@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl/uifont.h"
 #include "platform/ticker.h"
 
 namespace platform {
@@ -26,6 +27,7 @@ struct TSdlContext {
   int32_t uiFramesPending = 2;
   std::deque<TEvent> posted;
   TTicker ticker;
+  TUiFont uiFont;
 
   // Draws the picture, the menu bar and whatever else the ImGui frame holds,
   // and presents. extraUi draws more widgets (a modal dialog) in the frame.

@@ -56,6 +56,9 @@ int32_t DrawDialog(const TDialog& dialog, const TSdlContext& ctx) {
 int32_t TSdlDialogs::Run(const TDialog& dialog) {
   if (!ctx.window) return dialog.defaultButton;
   SDL_RestoreWindow(ctx.window);
+  ctx.uiFont.Use(dialog.caption);
+  for (const std::string& line : dialog.lines) ctx.uiFont.Use(line);
+  for (const TDialogButton& button : dialog.buttons) ctx.uiFont.Use(button.label);
   int32_t pressed = 0;
   while (pressed == 0) {
     SDL_Event event;

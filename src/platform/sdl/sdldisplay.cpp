@@ -14,6 +14,16 @@ namespace {
 
 constexpr float kUiFontSize = 14.0f;
 
+// Hands the font every text the menu bar can show.
+void UseMenuTexts(const std::vector<TMenuItem>& items, TUiFont& font) {
+  for (const TMenuItem& item : items) {
+    std::string shortcut;
+    font.Use(MenuLabel(item.text, &shortcut));
+    font.Use(shortcut);
+    UseMenuTexts(item.children, font);
+  }
+}
+
 void DrawMenuItems(const std::vector<TMenuItem>& items, std::deque<TEvent>& posted) {
   for (const TMenuItem& item : items) {
     if (item.separator) {
@@ -60,6 +70,7 @@ void TSdlContext::ToClient(int32_t windowX, int32_t windowY, int32_t& x, int32_t
 }
 
 void TSdlContext::Redraw(const std::function<void()>& extraUi) {
+  uiFont.Refresh();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
@@ -83,6 +94,9 @@ bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) 
     return false;
   }
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The software renderer draws into the window's own X11 image; without
+  // this SDL would put an OpenGL context behind it and load the GL stack.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ctx.client = client;
   ctx.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, client.width,
                                 client.height + ctx.menuBarHeight, SDL_WINDOW_SHOWN);
@@ -100,11 +114,7 @@ bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) 
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  const std::string font = FindJapaneseUiFont();
-  if (font.empty() ||
-      !io.Fonts->AddFontFromFileTTF(font.c_str(), kUiFontSize, nullptr, io.Fonts->GetGlyphRangesJapanese())) {
-    io.Fonts->AddFontDefault();
-  }
+  ctx.uiFont.Open(kUiFontSize);
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForSDLRenderer(ctx.window);
   ImGui_ImplSDLRenderer_Init(ctx.renderer);
@@ -186,6 +196,7 @@ void TSdlDisplay::ShowFullScreenMenu(bool shown) {
 
 void TSdlDisplay::SetMenu(const TMenuModel& model) {
   ctx.menu = model;
+  UseMenuTexts(ctx.menu.popups, ctx.uiFont);
   ctx.uiFramesPending = 2;
 }
 

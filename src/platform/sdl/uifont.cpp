@@ -1,8 +1,75 @@
+#include "platform/sdl/uifont.h"
+
 #include <fontconfig/fontconfig.h>
+#include <imgui_impl_sdlrenderer.h>
 
 #include "platform/sdl/sdlcontext.h"
 
 namespace platform {
+
+namespace {
+
+constexpr ImWchar kFirstPrintable = 0x20, kLastPrintable = 0x7E;
+// ImGui's atlas holds characters of the basic plane only.
+constexpr char32_t kLastAtlasCharacter = 0xFFFF;
+
+// Decodes UTF-8, passing each character to add; malformed bytes are skipped.
+template <class Add>
+void ForEachCharacter(std::string_view text, Add&& add) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (length == 0 || i + length > text.size()) {
+      ++i;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    add(c);
+    i += length;
+  }
+}
+
+}  // namespace
+
+void TUiFont::Open(float pixelSize) {
+  size = pixelSize;
+  path = FindJapaneseUiFont();
+  for (ImWchar c = kFirstPrintable; c <= kLastPrintable; ++c) characters.insert(c);
+  stale = true;
+}
+
+void TUiFont::Use(std::string_view utf8) {
+  ForEachCharacter(utf8, [&](char32_t c) {
+    if (c < kFirstPrintable || c > kLastAtlasCharacter) return;
+    stale = characters.insert(static_cast<ImWchar>(c)).second || stale;
+  });
+}
+
+void TUiFont::Refresh() {
+  if (!stale) return;
+  stale = false;
+  ranges.clear();
+  for (ImWchar c : characters) {
+    if (!ranges.empty() && ranges.back() + 1 == c) {
+      ranges.back() = c;
+    } else {
+      ranges.push_back(c);
+      ranges.push_back(c);
+    }
+  }
+  ranges.push_back(0);
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.Clear();
+  if (path.empty() || !atlas.AddFontFromFileTTF(path.c_str(), size, nullptr, ranges.Data))
+    atlas.AddFontDefault();
+  // The renderer's next frame makes the texture of the new atlas.
+  ImGui_ImplSDLRenderer_DestroyFontsTexture();
+}
 
 std::string FindJapaneseUiFont() {
   std::string path;
