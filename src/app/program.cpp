@@ -18,8 +18,12 @@
 #include "shell/cursors.h"
 #include "shell/displaymodes.h"
 #include "shell/frameloop.h"
+#include "shell/menubar.h"
+#include "shell/menucommands.h"
 #include "shell/modaldialog.h"
+#include "shell/settingcommands.h"
 #include "shell/windowproc.h"
+#include "sound/charactertable.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsystem.h"
@@ -72,19 +76,31 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGameView& view, TGame& sto
   }
 }
 
-// What the window procedure hands on: the sound timer, the display commands,
-// the full-screen menu bar and the focus.
+// What the window procedure hands on: the sound timer, the menu commands
+// (a grayed item cannot be chosen, not even by its accelerator), the
+// full-screen menu bar and the focus.
 TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound,
-                                const TCommandRouter& router) {
+                                const TCommandRouter& router, TMenuBar& menuBar) {
   TWindowProc::THooks hooks;
   hooks.timer = [&sound] { sound.Tick(kSoundTickSeconds); };
-  hooks.menuCommand = [&router](int32_t id) { router.Run(id); };
+  hooks.menuCommand = [&router, &menuBar](int32_t id) {
+    if (!menuBar.Grayed(id)) router.Run(id);
+    menuBar.Update();
+  };
   hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
   hooks.activation = [&modes, &view](bool active) {
     active ? modes.Activated() : modes.Deactivated();
     view.InvalidateAll();
   };
   return hooks;
+}
+
+// The popups that list the game's characters and the machine's fonts.
+TMenuSources MenuSources(const TGameView& view) {
+  TMenuSources sources;
+  for (const TCharacterRow& row : kCharacterTable) sources.characterNames.emplace_back(row.displayName);
+  sources.fontNames = view.FontNames();
+  return sources;
 }
 
 // What a run of the story is lent by the program.
@@ -184,7 +200,9 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
                                !settings.UseDirectDraw)) {
     return 1;
   }
-  platform.Display().SetMenu({});
+  // Filled from the save system and the screen capture when they exist.
+  TSaveMenuServices saves;
+  TMenuBar menuBar(platform.Display(), settings, state, modes, saves, MenuSources(view));
 
   const std::unique_ptr<platform::TAudioDevice> audio = platform.OpenAudio();
   TSoundSystem sound(audio.get(), FileLayerSoundServices());
@@ -199,8 +217,13 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   };
   TCommandRouter router;
   RegisterDisplayCommands(router, modes, view);
+  const auto fontsChanged = [&view] { view.ApplyFontSettings(); };
+  RegisterSettingCommands(router, settings, fontsChanged);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
-                         WindowHooks(modes, view, sound, router));
+                         WindowHooks(modes, view, sound, router, menuBar));
+  RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
+                                saves, UserDataFolder(platform.System()), fontsChanged});
+  view.SetMenuBar(&menuBar);
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
                   [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
 
