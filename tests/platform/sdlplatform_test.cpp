@@ -5,9 +5,13 @@
 
 #include <cstdlib>
 
+#include "app/pngfile.h"
 #include "platform/platform.h"
 #include "resources/dialogs.h"
+#include "shell/menubar.h"
 #include "shell/windowproc.h"
+#include "support/files.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -109,6 +113,73 @@ TEST_F(SdlPlatformTest, PresentingAPictureSucceeds) {
   sdl->Display().Present({pixels.data(), 640, 360, 640}, std::span(&all, 1));
   sdl->Display().Present({pixels.data(), 640, 360, 640}, {});
   SUCCEED();
+}
+
+// The newest window of the process: the one the test's platform opened.
+SDL_Window* NewestWindow() {
+  SDL_Window* newest = nullptr;
+  for (Uint32 id = 1; id < 256; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
+  }
+  return newest;
+}
+
+// With --update-expected the test rewrites its golden pictures.
+bool UpdateExpected() {
+  for (const std::string& argument : ::testing::internal::GetArgvs()) {
+    if (argument == "--update-expected") return true;
+  }
+  return false;
+}
+
+// The program's menu bar drawn by the UI layer with its "サウンド" menu
+// opened by a click, compared with a golden picture (looked at once by eye: Japanese
+// texts, mnemonics in brackets, the separator and the popup arrows).
+TEST_F(SdlPlatformTest, AnOpenedMenuLooksAsItShould) {
+  TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
+  TDisplayModes modes(sdl->Display(), sdl->Dialogs(), state, settings, {});
+  const TSaveMenuServices noSaves;
+  const TMenuBar menuBar(sdl->Display(), settings, state, modes, noSaves,
+                         {{"ミナ", "カイ", "ソラ", "その他"}, {}});
+  const std::vector<uint32_t> black(640 * 360, 0);
+  const platform::TRect all{0, 0, 640, 360};
+  const auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      PumpAll(proc);
+      sdl->Display().Present({black.data(), 640, 360, 640}, std::span(&all, 1));
+    }
+  };
+  frames(3);
+  // The UI reads the real pointer position: move it onto "サウンド".
+  SDL_Window* window = NewestWindow();
+  SDL_WarpMouseInWindow(window, 290, 10);
+  frames(3);
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.x = 290;
+    event.button.y = 10;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    Push(event);
+    frames(3);
+  }
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  ASSERT_NE(renderer, nullptr);
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 200;
+  std::vector<uint32_t> pixels(kWidth * kHeight);
+  const SDL_Rect area{0, 0, kWidth, kHeight};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB888, pixels.data(), kWidth * 4), 0);
+
+  const std::filesystem::path golden = ORV_SOURCE_DIR "/tests/platform/golden/openedmenu.png";
+  if (UpdateExpected()) {
+    ASSERT_TRUE(WritePng(golden, pixels.data(), kWidth, kHeight, kWidth));
+  }
+  testsupport::TTempDir dir;
+  ASSERT_TRUE(WritePng(dir.path / "shown.png", pixels.data(), kWidth, kHeight, kWidth));
+  EXPECT_EQ(testsupport::ReadText(dir.path / "shown.png"), testsupport::ReadText(golden))
+      << "the menu differs from " << golden << "; rerun with --update-expected after a deliberate change";
 }
 
 }  // namespace
