@@ -180,6 +180,16 @@ TEST_F(SdlPlatformTest, AnOpenedMenuLooksAsItShould) {
   ASSERT_TRUE(WritePng(dir.path / "shown.png", pixels.data(), kWidth, kHeight, kWidth));
   EXPECT_EQ(testsupport::ReadText(dir.path / "shown.png"), testsupport::ReadText(golden))
       << "the menu differs from " << golden << "; rerun with --update-expected after a deliberate change";
+
+  // While the menu is open the pointer is the menu's: the game sees no move.
+  const int32_t mouseX = input.mouseX;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 500;
+  motion.motion.y = 300;
+  Push(motion);
+  PumpAll(proc);
+  EXPECT_EQ(input.mouseX, mouseX);
 }
 
 }  // namespace
