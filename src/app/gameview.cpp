@@ -2,7 +2,6 @@
 
 #include "game/game.h"
 #include "qelib/codepage.h"
-#include "shell/menubar.h"
 #include "text/fontparameter.h"
 
 TGameView::TGameView(platform::TPlatform& platformLayer, TShellState& shellState, TSettings& settingsRecord,
@@ -53,7 +52,6 @@ std::span<const platform::TRect> TGameView::Compose() {
 }
 
 void TGameView::Present(std::span<const platform::TRect> changed) {
-  if (menuBar) menuBar->Update();
   platform.Display().Present(Picture(), changed);
 }
 
@@ -81,8 +79,4 @@ void TGameView::SettingsChanged(const TSettings& before) {
 
 void TGameView::ApplyFontSettings() {
   renderer.ApplyFontSettings(settings.FontName, settings.FontWidth, settings.FontDecoration);
-}
-
-void TGameView::SlotMenusChanged() {
-  if (menuBar) menuBar->RefreshSlotMenus();
 }

@@ -15,7 +15,6 @@
 #include "shell/frameloop.h"
 
 class TGame;
-class TMenuBar;
 
 // The renderer's sizes at start-up: the logical screen, its image slots, the
 // draw-list capacity.
@@ -33,7 +32,6 @@ public:
   std::span<const platform::TRect> Compose() override;
   void Present(std::span<const platform::TRect> rects) override;
   void SettingsChanged(const TSettings& before) override;
-  void SlotMenusChanged() override;
 
   // The story the steps run; null between runs.
   void SetStory(TGame* running) { story = running; }
@@ -47,8 +45,6 @@ public:
   const std::vector<qelib::TString>& FontNames() const { return fontNames; }
   // The font slots take the font settings chosen from the menu and are rebuilt.
   void ApplyFontSettings();
-  // The menu bar follows the game state before every frame is shown.
-  void SetMenuBar(TMenuBar* bar) { menuBar = bar; }
   // A full-screen switch changed what the window shows.
   void InvalidateAll() { wholePictureChanged = true; }
 
@@ -65,7 +61,6 @@ private:
   TGame* story = nullptr;
   std::unique_ptr<platform::TGlyphRasteriser> glyphs;
   std::vector<qelib::TString> fontNames;
-  TMenuBar* menuBar = nullptr;
   VOveruv renderer;
   std::vector<platform::TRect> rects;
   std::vector<platform::TRect> dirty;

@@ -223,9 +223,10 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
                          WindowHooks(modes, view, sound, router, menuBar));
   RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
                                 saves, UserDataFolder(platform.System()), fontsChanged});
-  view.SetMenuBar(&menuBar);
+
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
-                  [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
+                  [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); },
+                  {[&menuBar] { menuBar.Update(); }, [&menuBar] { menuBar.RefreshSlotMenus(); }});
 
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
 
