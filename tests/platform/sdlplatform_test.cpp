@@ -124,12 +124,11 @@ SDL_Window* NewestWindow() {
   return newest;
 }
 
-// With --update-expected the test rewrites its golden pictures.
+// ORV_UPDATE_EXPECTED=1 in the environment rewrites the golden pictures after
+// an intended change (look at them before committing).
 bool UpdateExpected() {
-  for (const std::string& argument : ::testing::internal::GetArgvs()) {
-    if (argument == "--update-expected") return true;
-  }
-  return false;
+  const char* value = std::getenv("ORV_UPDATE_EXPECTED");
+  return value != nullptr && std::string(value) != "" && std::string(value) != "0";
 }
 
 // The program's menu bar drawn by the UI layer with its "サウンド" menu
@@ -179,7 +178,7 @@ TEST_F(SdlPlatformTest, AnOpenedMenuLooksAsItShould) {
   testsupport::TTempDir dir;
   ASSERT_TRUE(WritePng(dir.path / "shown.png", pixels.data(), kWidth, kHeight, kWidth));
   EXPECT_EQ(testsupport::ReadText(dir.path / "shown.png"), testsupport::ReadText(golden))
-      << "the menu differs from " << golden << "; rerun with --update-expected after a deliberate change";
+      << "the menu differs from " << golden << "; rerun with ORV_UPDATE_EXPECTED=1 after a deliberate change";
 
   // While the menu is open the pointer is the menu's: the game sees no move.
   const int32_t mouseX = input.mouseX;
