@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "game/game.h"
 #include "shell/frameloop.h"
+#include "shell/menubar.h"
 
 namespace {
 
@@ -152,6 +153,19 @@ void ParseFrameArgument(const std::string& argument, std::multimap<int32_t, std:
   throw std::runtime_error("expected FRAME:FILE, got \"" + argument + "\"");
 }
 
+// The menu bar's state: the ids of the checked and of the grayed items, in
+// menu order.
+std::string MenuSection(const platform::TMenuModel& menu) {
+  std::string checked;
+  std::string grayed;
+  ForEachMenuItem(menu.popups, [&](const platform::TMenuItem& item) {
+    if (item.id == 0) return;
+    if (item.checked) checked += (checked.empty() ? "" : " ") + std::to_string(item.id);
+    if (item.grayed) grayed += (grayed.empty() ? "" : " ") + std::to_string(item.id);
+  });
+  return "[menu]\nchecked=" + checked + "\ngrayed=" + grayed + "\n";
+}
+
 }  // namespace
 
 bool ParseAutomationLine(const std::string& line, int32_t& frame, std::vector<TAction>& out) {
@@ -221,7 +235,7 @@ bool TAutomation::AfterFrame(const platform::TPicture& picture, const TFrameLoop
     std::ofstream out(it->second, std::ios::trunc);
     out << "[frame]\nframe=" << frame << "\nsteps=" << loop.lastStepCount << "\nlag=" << loop.lag
         << "\nactive=" << loop.active << "\nfullscreen=" << platform.display.fullScreen << "\n"
-        << story.Dump() << "[menu]\n[settings]\n"
+        << story.Dump() << MenuSection(platform.display.menu) << "[settings]\n"
         << settings.Describe();
     if (!out.flush()) throw std::runtime_error(it->second.string() + ": cannot write the state dump");
   }

@@ -18,12 +18,11 @@ TGameView::TGameView(platform::TPlatform& platformLayer, TShellState& shellState
 // The fonts the player chose, when installed (else "MS Gothic" at normal
 // width), fill the seven font slots.
 void TGameView::InitRenderer() {
-  std::vector<qelib::TString> families;
   if (glyphs) {
     for (const std::string& family : glyphs->JapaneseFamilies())
-      families.push_back(qelib::Utf8ToCp932(family));
+      fontNames.push_back(qelib::Utf8ToCp932(family));
   }
-  CheckFontSetting(families, settings.FontName, settings.FontWidth);
+  CheckFontSetting(fontNames, settings.FontName, settings.FontWidth);
   const std::vector<TFontParameter> fonts =
       MakeFontParameters(kRenderScale, settings.FontWidth, settings.FontName, settings.FontDecoration);
   renderer.Init(kScreenWidth, kScreenHeight, kImageSlotCount, kCueCapacity, kFontSlotCount, fonts,
@@ -73,7 +72,11 @@ platform::TPicture TGameView::Picture() const {
 void TGameView::SettingsChanged(const TSettings& before) {
   if (settings.FontName != before.FontName || settings.FontWidth != before.FontWidth ||
       settings.FontDecoration != before.FontDecoration) {
-    renderer.ApplyFontSettings(settings.FontName, settings.FontWidth, settings.FontDecoration);
+    ApplyFontSettings();
   }
   if (settingsChanged) settingsChanged(before);
+}
+
+void TGameView::ApplyFontSettings() {
+  renderer.ApplyFontSettings(settings.FontName, settings.FontWidth, settings.FontDecoration);
 }

@@ -32,16 +32,20 @@ public:
   std::span<const platform::TRect> Compose() override;
   void Present(std::span<const platform::TRect> rects) override;
   void SettingsChanged(const TSettings& before) override;
-  void SlotMenusChanged() override {}
 
   // The story the steps run; null between runs.
   void SetStory(TGame* running) { story = running; }
+  TGame* Story() const { return story; }
 
   // The window's client size changed; the whole picture is shown again.
   void SetWindowSize(int32_t width, int32_t height);
   // The picture at the window's size.
   platform::TPicture Picture() const;
   VOveruv* Renderer() { return &renderer; }
+  // The installed Japanese font families (code page 932).
+  const std::vector<qelib::TString>& FontNames() const { return fontNames; }
+  // The font slots take the font settings chosen from the menu and are rebuilt.
+  void ApplyFontSettings();
   // A full-screen switch changed what the window shows.
   void InvalidateAll() { wholePictureChanged = true; }
 
@@ -57,6 +61,7 @@ private:
   TInputState& input;
   TGame* story = nullptr;
   std::unique_ptr<platform::TGlyphRasteriser> glyphs;
+  std::vector<qelib::TString> fontNames;
   VOveruv renderer;
   std::vector<platform::TRect> rects;
   std::vector<platform::TRect> dirty;

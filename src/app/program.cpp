@@ -20,9 +20,13 @@
 #include "shell/cursors.h"
 #include "shell/displaymodes.h"
 #include "shell/frameloop.h"
+#include "shell/menubar.h"
+#include "shell/menucommands.h"
 #include "shell/modaldialog.h"
+#include "shell/settingcommands.h"
 #include "shell/windowproc.h"
 #include "sound/cdaudio.h"
+#include "sound/charactertable.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsystem.h"
@@ -52,28 +56,35 @@ void RegisterDisplayCommands(TCommandRouter& router, TDisplayModes& modes, TGame
   });
 }
 
-// The reading modes of the menu and its accelerators: skip (Ctrl+Q), auto
-// mode (Ctrl+A), the message window (Ctrl+W) and skipping while Ctrl is held.
-void RegisterReadingCommands(TCommandRouter& router, TSettings& settings) {
-  router.Register(cmd::kSkip, [&settings] {
-    settings.Skip = !settings.Skip;
-    if (settings.Skip) settings.TextWindow = true;
-  });
-  router.Register(cmd::kAutoMode, [&settings] { settings.AutoMode = !settings.AutoMode; });
-  router.Register(cmd::kTextWindow, [&settings] { settings.TextWindow = !settings.TextWindow; });
-  router.Register(cmd::kCtrlSkip, [&settings] {
-    settings.CtrlSkip = !settings.CtrlSkip;
-    if (!settings.CtrlSkip) settings.Skip = false;
-  });
-}
-
-// The screen capture: the picture the window shows, as a PNG in the capture
-// folder.
-void RegisterCaptureCommand(TCommandRouter& router, TGameView& view) {
-  router.Register(cmd::kCapture, [&view] {
+// The save system of the running story behind the save, load and
+// quick-load menus, and the screen capture of the window's picture. Between
+// runs there is no story: nothing can be saved or loaded.
+TSaveMenuServices SaveMenuServices(TGameView& view) {
+  TSaveMenuServices services;
+  services.saveAllowed = [&view] { return view.Story() && view.Story()->Saves().SaveAllowed(); };
+  services.slotCaption = [&view](int32_t base, int32_t index, bool& exists) {
+    exists = false;
+    return view.Story() ? view.Story()->Saves().SlotCaption(base, index, exists, true, true)
+                        : qelib::TString();
+  };
+  services.saveSlot = [&view](int32_t slot) {
+    if (view.Story()) view.Story()->Saves().SaveSlot(slot, 0, false);
+  };
+  // LoadAndResume runs the reload preparation after a load that succeeded.
+  services.loadSlot = [&view](int32_t slot) {
+    return view.Story() && view.Story()->Saves().LoadAndResume(slot);
+  };
+  services.quickSave = [&view] {
+    if (view.Story()) view.Story()->Saves().QuickSave();
+  };
+  services.quickLoad = [&view](int32_t index) {
+    return view.Story() && view.Story()->Saves().QuickLoad(index);
+  };
+  services.capture = [&view] {
     const platform::TPicture picture = view.Picture();
     WritePngCapture(picture.pixels, picture.width, picture.height, picture.pitch);
-  });
+  };
+  return services;
 }
 
 // Start-up switch to full screen: the user's choice, or a screen no larger
@@ -119,10 +130,12 @@ struct TCdMode {
 };
 
 // What the window procedure hands on: the sound timer (which also collects
-// the ends of CD plays as window messages), the commands, the full-screen
-// menu bar and the focus.
+// the ends of CD plays as window messages), the menu commands (a grayed item
+// cannot be chosen, not even by its accelerator), the full-screen menu bar
+// and the focus.
 TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound, TCdMode& cd,
-                                platform::TEventQueue& events, const TCommandRouter& router) {
+                                platform::TEventQueue& events, const TCommandRouter& router,
+                                TMenuBar& menuBar) {
   TWindowProc::THooks hooks;
   hooks.timer = [&sound, &cd, &events] {
     sound.Tick(kSoundTickSeconds);
@@ -137,13 +150,24 @@ TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSys
   hooks.mciNotify = [&cd](uint32_t code) {
     if (cd.audio) cd.audio->HandleMciNotify(code);
   };
-  hooks.menuCommand = [&router](int32_t id) { router.Run(id); };
+  hooks.menuCommand = [&router, &menuBar](int32_t id) {
+    if (!menuBar.Grayed(id)) router.Run(id);
+    menuBar.Update();
+  };
   hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
   hooks.activation = [&modes, &view](bool active) {
     active ? modes.Activated() : modes.Deactivated();
     view.InvalidateAll();
   };
   return hooks;
+}
+
+// The popups that list the game's characters and the machine's fonts.
+TMenuSources MenuSources(const TGameView& view) {
+  TMenuSources sources;
+  for (const TCharacterRow& row : kCharacterTable) sources.characterNames.emplace_back(row.displayName);
+  sources.fontNames = view.FontNames();
+  return sources;
 }
 
 // What a run of the story is lent by the program.
@@ -169,9 +193,11 @@ TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, 
 // Each run starts the story at module "start" from a fresh owner and ends
 // when the window closes or the player returns to the title, which starts the
 // next run.
+// storyChanged follows every change of the running story (the menus read
+// its slot captions).
 void RunGame(TFrameLoop& loop, TShellState& state, TGameView& view,
-             const std::function<TGameServices()>& services, TSettings& settings, TAutomation* automation,
-             platform::TPlatform& platform) {
+             const std::function<TGameServices()>& services, const std::function<void()>& storyChanged,
+             TSettings& settings, TAutomation* automation, platform::TPlatform& platform) {
   do {
     state.restartRequested = false;
     TGame story(services());
@@ -181,9 +207,11 @@ void RunGame(TFrameLoop& loop, TShellState& state, TGameView& view,
       continue;
     }
     view.SetStory(&story);
+    storyChanged();
     loop.BeginRun();
     RunFrames(loop, state, view, story, settings, automation, platform);
     view.SetStory(nullptr);
+    storyChanged();
     try {
       story.End();
     } catch (const TFileError&) {
@@ -269,7 +297,9 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
                                !settings.UseDirectDraw)) {
     return 1;
   }
-  platform.Display().SetMenu({});
+  // Filled from the save system and the screen capture when they exist.
+  const TSaveMenuServices saves = SaveMenuServices(view);
+  TMenuBar menuBar(platform.Display(), settings, state, modes, saves, MenuSources(view));
 
   const std::unique_ptr<platform::TAudioDevice> audio = platform.OpenAudio();
   TSoundSystem sound(audio.get(), FileLayerSoundServices());
@@ -286,12 +316,16 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   };
   TCommandRouter router;
   RegisterDisplayCommands(router, modes, view);
-  RegisterReadingCommands(router, settings);
-  RegisterCaptureCommand(router, view);
+  const auto fontsChanged = [&view] { view.ApplyFontSettings(); };
+  RegisterSettingCommands(router, settings, fontsChanged);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
-                         WindowHooks(modes, view, sound, cd, platform.Events(), router));
+                         WindowHooks(modes, view, sound, cd, platform.Events(), router, menuBar));
+  RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
+                                saves, UserDataFolder(platform.System()), fontsChanged});
+
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
-                  [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
+                  [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); },
+                  {[&menuBar] { menuBar.Update(); }, [&menuBar] { menuBar.RefreshSlotMenus(); }});
 
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
 
@@ -300,7 +334,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   RunGame(
       loop, state, view,
       [&] { return StoryServices(platform, settings, input, random, view, sound, cd, commandLine, options); },
-      settings, options.automation, platform);
+      [&menuBar] { menuBar.RefreshSlotMenus(); }, settings, options.automation, platform);
   sound.Close();
 
   modes.LeaveFullScreen();

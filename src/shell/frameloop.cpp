@@ -6,7 +6,7 @@
 
 TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eventQueue, TWindowProc& proc,
                        TFrameClient& frameClient, TShellState& shellState, TSettings& settingsRecord,
-                       TInputState& inputRecord, TReport reportFailure)
+                       TInputState& inputRecord, TReport reportFailure, TMenuHooks menuHooks)
     : clock(clockSource),
       events(eventQueue),
       windowProc(proc),
@@ -14,7 +14,8 @@ TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eve
       state(shellState),
       settings(settingsRecord),
       input(inputRecord),
-      report(std::move(reportFailure)) {}
+      report(std::move(reportFailure)),
+      menus(std::move(menuHooks)) {}
 
 void TFrameLoop::BeginRun() {
   running = true;
@@ -51,6 +52,7 @@ bool TFrameLoop::Iterate() {
     frameStart = clock.Now();
     return false;
   }
+  if (menus.update) menus.update();
   snapshot.CopyFrom(settings);
   bool menusChanged = false;
   bool noPacing = false;
@@ -58,7 +60,7 @@ bool TFrameLoop::Iterate() {
   client.Present(client.Compose());
   Pace(noPacing);
   if (!settings.Equals(snapshot)) client.SettingsChanged(snapshot);
-  if (menusChanged) client.SlotMenusChanged();
+  if (menusChanged && menus.slotsChanged) menus.slotsChanged();
   return true;
 }
 

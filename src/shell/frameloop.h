@@ -34,8 +34,15 @@ public:
   virtual void Present(std::span<const platform::TRect> rects) = 0;
   // Called when a frame changed settings, with their state before it.
   virtual void SettingsChanged(const TSettings& before) = 0;
-  // Called when a step reported that the save and load menus need refreshing.
-  virtual void SlotMenusChanged() = 0;
+};
+
+// What the loop keeps the menu bar told of; empty hooks do nothing.
+struct TMenuHooks {
+  // Before every frame: check marks and grayed items follow the game state.
+  std::function<void()> update;
+  // After a frame whose steps reported that the save and load menus need
+  // their captions read again.
+  std::function<void()> slotsChanged;
 };
 
 // A key that is a menu command's shortcut becomes that command's message.
@@ -49,7 +56,7 @@ public:
 
   TFrameLoop(platform::TClock& clock, platform::TEventQueue& events, TWindowProc& windowProc,
              TFrameClient& client, TShellState& state, TSettings& settings, TInputState& input,
-             TReport report);
+             TReport report, TMenuHooks menus = {});
 
   // Starts a run: running and active, no lag.
   void BeginRun();
@@ -77,6 +84,7 @@ private:
   TSettings& settings;
   TInputState& input;
   TReport report;
+  TMenuHooks menus;
   TSettings snapshot;
   uint32_t frameStart = 0;
 };

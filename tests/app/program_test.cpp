@@ -154,4 +154,44 @@ TEST_F(ProgramTest, ASecondInstanceLeavesAtOnceAndTouchesNothing) {
   EXPECT_EQ(system.LockSingleInstance(kInstanceName), nullptr);
 }
 
+TEST_F(ProgramTest, MenuCommandsReachTheSettingsAndTheMenuDump) {
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  // Message speed "slow", auto mode by its accelerator, the first character's
+  // voice off, and quick save while saving is not allowed (grayed: nothing).
+  testsupport::WriteText(input, "1 command 40013\n1 key ctrl+a\n2 command 40220\n2 key ctrl+s\n");
+  ASSERT_EQ(Run("--headless --frames 4 --input " + input.string() + " --dump 3:" + dump.string() + " " +
+                game.string()),
+            0);
+  const std::string text = testsupport::ReadText(dump);
+  EXPECT_NE(text.find("FontSpeed=0x00000003\n"), std::string::npos);
+  EXPECT_NE(text.find("AutoMode=0x00000001\n"), std::string::npos);
+  EXPECT_NE(text.find("CVList=0xfffffffe\n"), std::string::npos);
+  const size_t menu = text.find("[menu]\nchecked=");
+  ASSERT_NE(menu, std::string::npos) << text;
+  const std::string checked = text.substr(menu, text.find('\n', menu + 7) - menu);
+  EXPECT_NE(checked.find(" 40013 "), std::string::npos) << checked;
+  EXPECT_NE(checked.find(" 40070 "), std::string::npos) << checked;
+  EXPECT_EQ(checked.find(" 40012 "), std::string::npos) << checked;
+  EXPECT_EQ(checked.find(" 40220 "), std::string::npos) << checked;
+  EXPECT_NE(text.find(" 40033 "), std::string::npos);  // quick save grayed
+}
+
+TEST_F(ProgramTest, ReturnToTitleStartsANewRunOnlyWhenConfirmed) {
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  // The story counts every third frame; "no" keeps the run, "yes" starts the
+  // next one from zero.
+  testsupport::WriteText(input, "20 answer 2\n20 command 40129\n40 answer 1\n40 command 40129\n");
+  ASSERT_EQ(Run("--headless --frames 44 --input " + input.string() + " --dump 39:" + dump.string() +
+                " --dump 43:" + dump.string() + "2 " + game.string()),
+            0);
+  const auto counted = [](const std::string& text) {
+    const size_t at = text.find("GLO[1]=");
+    return at == std::string::npos ? 0 : std::stoi(text.substr(at + 7));
+  };
+  EXPECT_GE(counted(testsupport::ReadText(dump)), 10);
+  EXPECT_LE(counted(testsupport::ReadText(dir.path / "state.txt2")), 3);
+}
+
 }  // namespace

@@ -6,9 +6,13 @@
 
 #include <cstdlib>
 
+#include "app/pngfile.h"
 #include "platform/platform.h"
 #include "resources/dialogs.h"
+#include "shell/menubar.h"
 #include "shell/windowproc.h"
+#include "support/files.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -132,6 +136,82 @@ TEST_F(SdlPlatformTest, TheUiFontHoldsTheCharactersTheMenusUse) {
     EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << c;
   }
   EXPECT_EQ(font->FindGlyphNoFallback(ImWchar(0x6F22)), nullptr);  // 漢, used nowhere
+}
+
+// The newest window of the process: the one the test's platform opened.
+SDL_Window* NewestWindow() {
+  SDL_Window* newest = nullptr;
+  for (Uint32 id = 1; id < 256; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) newest = window;
+  }
+  return newest;
+}
+
+// ORV_UPDATE_EXPECTED=1 in the environment rewrites the golden pictures after
+// an intended change (look at them before committing).
+bool UpdateExpected() {
+  const char* value = std::getenv("ORV_UPDATE_EXPECTED");
+  return value != nullptr && std::string(value) != "" && std::string(value) != "0";
+}
+
+// The program's menu bar drawn by the UI layer with its "サウンド" menu
+// opened by a click, compared with a golden picture (looked at once by eye: Japanese
+// texts, mnemonics in brackets, the separator and the popup arrows).
+TEST_F(SdlPlatformTest, AnOpenedMenuLooksAsItShould) {
+  TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
+  TDisplayModes modes(sdl->Display(), sdl->Dialogs(), state, settings, {});
+  const TSaveMenuServices noSaves;
+  const TMenuBar menuBar(sdl->Display(), settings, state, modes, noSaves,
+                         {{"ミナ", "カイ", "ソラ", "その他"}, {}});
+  const std::vector<uint32_t> black(640 * 360, 0);
+  const platform::TRect all{0, 0, 640, 360};
+  const auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      PumpAll(proc);
+      sdl->Display().Present({black.data(), 640, 360, 640}, std::span(&all, 1));
+    }
+  };
+  frames(3);
+  // The UI reads the real pointer position: move it onto "サウンド".
+  SDL_Window* window = NewestWindow();
+  SDL_WarpMouseInWindow(window, 290, 10);
+  frames(3);
+  for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.x = 290;
+    event.button.y = 10;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    Push(event);
+    frames(3);
+  }
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  ASSERT_NE(renderer, nullptr);
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 200;
+  std::vector<uint32_t> pixels(kWidth * kHeight);
+  const SDL_Rect area{0, 0, kWidth, kHeight};
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGB888, pixels.data(), kWidth * 4), 0);
+
+  const std::filesystem::path golden = ORV_SOURCE_DIR "/tests/platform/golden/openedmenu.png";
+  if (UpdateExpected()) {
+    ASSERT_TRUE(WritePng(golden, pixels.data(), kWidth, kHeight, kWidth));
+  }
+  testsupport::TTempDir dir;
+  ASSERT_TRUE(WritePng(dir.path / "shown.png", pixels.data(), kWidth, kHeight, kWidth));
+  EXPECT_EQ(testsupport::ReadText(dir.path / "shown.png"), testsupport::ReadText(golden))
+      << "the menu differs from " << golden << "; rerun with ORV_UPDATE_EXPECTED=1 after a deliberate change";
+
+  // While the menu is open the pointer is the menu's: the game sees no move.
+  const int32_t mouseX = input.mouseX;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 500;
+  motion.motion.y = 300;
+  Push(motion);
+  PumpAll(proc);
+  EXPECT_EQ(input.mouseX, mouseX);
 }
 
 }  // namespace

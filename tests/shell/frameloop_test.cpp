@@ -12,8 +12,9 @@ namespace {
 
 class TCountingClient : public TFrameClient {
 public:
-  bool Step(bool&, bool& noPacing) override {
+  bool Step(bool& menusChanged, bool& noPacing) override {
     ++steps;
+    menusChanged = reportMenusChanged;
     noPacing = reportNoPacing;
     if (onStep) onStep(steps);
     return resyncOnStep == steps;
@@ -21,11 +22,11 @@ public:
   std::span<const platform::TRect> Compose() override { return {}; }
   void Present(std::span<const platform::TRect>) override {}
   void SettingsChanged(const TSettings&) override {}
-  void SlotMenusChanged() override {}
 
   int steps = 0;
   int resyncOnStep = -1;
   bool reportNoPacing = false;
+  bool reportMenusChanged = false;
   std::function<void(int)> onStep;
 };
 
@@ -59,6 +60,24 @@ TEST_F(FrameLoopTest, ALateFrameIsCaughtUpWithExtraStepsAndTheLagIsSpent) {
   RunFrame();
   EXPECT_EQ(loop.lastStepCount, 3);  // 66 > 0, 66 - 33 > 0, 66 - 66 = 0
   EXPECT_EQ(loop.lag, 0);
+}
+
+TEST_F(FrameLoopTest, TheMenusFollowEveryFrameAndTheSlotCaptionsWhenAStepAsks) {
+  int updates = 0;
+  int slotRefreshes = 0;
+  TFrameLoop menuLoop(platform.clock, platform.events, proc, client, state, settings, input, {},
+                      {[&] { ++updates; }, [&] { ++slotRefreshes; }});
+  menuLoop.BeginRun();
+  platform::TEvent message;
+  message.kind = platform::TEvent::TKind::Char;
+  platform.events.Post(message);
+  EXPECT_FALSE(menuLoop.Iterate());  // a message is no frame
+  EXPECT_EQ(updates, 0);
+  EXPECT_TRUE(menuLoop.Iterate());
+  client.reportMenusChanged = true;
+  EXPECT_TRUE(menuLoop.Iterate());
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(slotRefreshes, 1);
 }
 
 TEST_F(FrameLoopTest, OnTimeFramesArePacedTo33Ms) {

@@ -162,6 +162,10 @@ bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
       return true;
     case SDL_MOUSEMOTION:
       if (in.motion.y < menuBarHeight || uiWantsMouse) uiFramesPending = 2;
+      // An open menu holds the pointer, as a modal menu loop would: the game
+      // sees no moves, so the full-screen menu bar stays while the pointer
+      // goes down into a popup.
+      if (window && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) return false;
       out.kind = TEvent::TKind::MouseMove;
       ToClient(in.motion.x, in.motion.y, out.x, out.y);
       return true;
