@@ -90,7 +90,8 @@ TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSys
 // What a run of the story is lent by the program.
 TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, TInputState& input,
                             qelib::TRandom& random, TGameView& view, TSoundSystem& sound,
-                            const TCommandLine& commandLine, const TProgramOptions& options) {
+                            const TCommandLine& commandLine, const TProgramOptions& options,
+                            TWindowProc& windowProc, TShellState& state) {
   TGameServices services{settings, input, random};
   services.renderer = view.Renderer();
   services.sound = &sound;
@@ -103,6 +104,8 @@ TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, 
     };
   }
   services.trace = commandLine.trace;
+  services.quit = [&windowProc] { windowProc.CloseProgram(false); };
+  services.endRun = [&state] { state.restartRequested = true; };
   return services;
 }
 
@@ -210,7 +213,10 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   qelib::TRandom random;
   RunGame(
       loop, state, view,
-      [&] { return StoryServices(platform, settings, input, random, view, sound, commandLine, options); },
+      [&] {
+        return StoryServices(platform, settings, input, random, view, sound, commandLine, options, windowProc,
+                             state);
+      },
       settings, options.automation, platform);
   sound.Close();
 

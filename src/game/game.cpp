@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include "game/scenedraw.h"
+#include "game/transitioncut.h"
 #include "graphics/voveruv.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
@@ -10,10 +12,24 @@ TGame::TGame(TGameServices given)
     : services(std::move(given)),
       scripts(services.random),
       music(FileLayerLocator(), services.clock),
-      voices(services.sound, FileLayerLocator(), FileLayerLoader()) {
+      voices(services.sound, FileLayerLocator(), FileLayerLoader()),
+      pictureCommands({graphics, services.renderer, scripts.system, scripts.variables, scripts.interpreter,
+                       galleryTables}),
+      soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
+                     scripts.interpreter, scripts.diagnostics, galleryTables}),
+      systemCommands(
+          {scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   text.SetServices(services.renderer, nullptr);
+  script::TCommandTable& commands = scripts.interpreter.Commands();
+  pictureCommands.Register(commands);
+  soundCommands.Register(commands);
+  systemCommands.Register(commands);
+  RegisterTransitionCut(commands, scripts.interpreter.State());
+  script::TStepHooks& hooks = scripts.interpreter.Hooks();
+  hooks.beginStep = [this](script::TStepContext& context) { soundCommands.ApplyVolumes(context.settings); };
+  hooks.composeFrame = [this](script::TStepContext&) { ComposePictures(graphics, services.renderer); };
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.

@@ -14,6 +14,9 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/picturecommands.h"
+#include "game/soundcommands.h"
+#include "game/systemcommands.h"
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
@@ -40,6 +43,10 @@ struct TGameServices {
   script::TDiagnosticSink diagnostics;
   // "-T": trace the scripts.
   bool trace = false;
+  // Quit closes the window without asking; the title reset ends the run.
+  // Empty where a test runs the story alone.
+  std::function<void()> quit;
+  std::function<void()> endRun;
 };
 
 class TGame {
@@ -75,4 +82,10 @@ private:
   TMusicComponent music;
   TVoicePlayer voices;
   TPushObject push;
+  // Which names mark which gallery entries; empty until the game's tables
+  // are given.
+  script::TGalleryTables galleryTables;
+  TPictureCommands pictureCommands;
+  TSoundCommands soundCommands;
+  TSystemCommands systemCommands;
 };

@@ -63,7 +63,6 @@ void TFlowCommands::Register(TCommandTable& table) {
   table.Register(op::kRecordOff, [&state](TIn in, TCtx) { state.recordOff = in.Int(0) != 0; });
   table.Register(op::kMarking, [&state](TIn in, TCtx) { state.markingBits = in.Word(0); });
   table.Register(op::kCurrentMessage, [&system](TIn in, TCtx) { system.SetCurrentMessage(in.Int(0)); });
-  table.Register(op::kTitleReset, [this](TIn, TCtx context) { c.resetToTitle(context.settings); });
 }
 
 }  // namespace script
