@@ -1,5 +1,6 @@
 #!/bin/sh
-# Draws the demo's pictures and synthesises its sounds (ImageMagick, sox).
+# Draws the demo's pictures, synthesises its sounds and makes its movie
+# (ImageMagick, sox, ffmpeg).
 # Run once by hand; the results are committed beside this script and the
 # build turns them into the game's packs with orvimage and orvsound.
 set -eu
@@ -34,3 +35,10 @@ sox -n -r 44100 -c 2 -b 16 music/tune.wav synth 0.5 pluck C4 : synth 0.5 pluck E
 sox -n -r 44100 -c 2 -b 16 env/rain.wav synth 3 pinknoise lowpass 2000 gain -18 fade t 0.05 3 0.05
 sox -n -r 44100 -c 1 -b 16 se/chime.wav synth 0.6 sine 1320 fade q 0.005 0.6 0.5 gain -6
 for f in music/tune env/rain se/chime; do sox "$f.wav" -C 3 "$f.ogg" && rm "$f.wav"; done
+
+# A two-second movie with sound from ffmpeg's test sources (played as it
+# is from the game's "movie" folder).
+mkdir -p movie
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=320x180:rate=30:duration=2 \
+  -f lavfi -i sine=frequency=660:duration=2:sample_rate=44100 \
+  -c:v libx264 -preset veryslow -crf 36 -pix_fmt yuv420p -c:a aac -b:a 32k -shortest movie/intro.mp4

@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "game/game.h"
 #include "platform/audio/audiodevice.h"
+#include "platform/movie/moviedecoder.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "script/gamemodulesource.h"
@@ -31,6 +32,8 @@ constexpr const char* kScriptFolder = "misc/script";
 constexpr const char* kScriptExtension = "ocb";
 
 constexpr float kSoundTickSeconds = 0.05f;
+// The length of the movie every automation run plays in place of a file.
+constexpr int32_t kSyntheticMovieFrames = 45;
 // SoundBuffer 0, 1, 2 give 1, 2, 4 buffer blocks.
 constexpr int32_t kSoundBufferShifts = 32;
 
@@ -91,7 +94,7 @@ TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSys
 TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, TInputState& input,
                             qelib::TRandom& random, TGameView& view, TSoundSystem& sound,
                             const TCommandLine& commandLine, const TProgramOptions& options,
-                            TWindowProc& windowProc, TShellState& state) {
+                            TWindowProc& windowProc, TShellState& state, TCursors& cursors) {
   TGameServices services{settings, input, random};
   services.renderer = view.Renderer();
   services.sound = &sound;
@@ -106,6 +109,17 @@ TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, 
   services.trace = commandLine.trace;
   services.quit = [&windowProc] { windowProc.CloseProgram(false); };
   services.endRun = [&state] { state.restartRequested = true; };
+  services.moviePlaying = [&state](bool playing) { state.moviePlaying = playing; };
+  services.hideCursor = [&cursors](bool hidden) { cursors.SetHidden(hidden); };
+  // Automation plays the synthetic twin of every movie, so runs stay
+  // deterministic and fast.
+  if (options.automation) {
+    services.openMovie = [](const std::filesystem::path&) {
+      return platform::SyntheticMovie(kSyntheticMovieFrames);
+    };
+  } else {
+    services.openMovie = [](const std::filesystem::path& file) { return platform::OpenFfmpegMovie(file); };
+  }
   return services;
 }
 
@@ -215,7 +229,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
       loop, state, view,
       [&] {
         return StoryServices(platform, settings, input, random, view, sound, commandLine, options, windowProc,
-                             state);
+                             state, cursors);
       },
       settings, options.automation, platform);
   sound.Close();

@@ -17,8 +17,10 @@ TGame::TGame(TGameServices given)
                        galleryTables}),
       soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
                      scripts.interpreter, scripts.diagnostics, galleryTables}),
-      systemCommands(
-          {scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}) {
+      systemCommands({scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}),
+      movieCommands({services.renderer, services.sound ? services.sound->Device() : nullptr,
+                     services.openMovie, scripts.system, scripts.interpreter, scripts.diagnostics,
+                     services.moviePlaying, services.hideCursor}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   text.SetServices(services.renderer, nullptr);
@@ -26,10 +28,14 @@ TGame::TGame(TGameServices given)
   pictureCommands.Register(commands);
   soundCommands.Register(commands);
   systemCommands.Register(commands);
+  movieCommands.Register(commands);
   RegisterTransitionCut(commands, scripts.interpreter.State());
   script::TStepHooks& hooks = scripts.interpreter.Hooks();
   hooks.beginStep = [this](script::TStepContext& context) { soundCommands.ApplyVolumes(context.settings); };
-  hooks.composeFrame = [this](script::TStepContext&) { ComposePictures(graphics, services.renderer); };
+  hooks.composeFrame = [this](script::TStepContext&) {
+    ComposePictures(graphics, services.renderer);
+    movieCommands.Draw();
+  };
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.

@@ -14,6 +14,7 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/moviecommands.h"
 #include "game/picturecommands.h"
 #include "game/soundcommands.h"
 #include "game/systemcommands.h"
@@ -47,6 +48,11 @@ struct TGameServices {
   // Empty where a test runs the story alone.
   std::function<void()> quit;
   std::function<void()> endRun;
+  // Opens a movie file for the movie command; empty: no movie plays.
+  TMovieCommands::TOpener openMovie;
+  // Told when a movie starts and ends, and when the pointer over it hides.
+  std::function<void(bool)> moviePlaying;
+  std::function<void(bool)> hideCursor;
 };
 
 class TGame {
@@ -88,4 +94,5 @@ private:
   TPictureCommands pictureCommands;
   TSoundCommands soundCommands;
   TSystemCommands systemCommands;
+  TMovieCommands movieCommands;
 };
