@@ -197,6 +197,9 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TDisplayModes modes(platform.Display(), platform.Dialogs(), state, settings,
                       [&view](platform::TSize size) { view.SetWindowSize(size.width, size.height); });
   modes.FitToDesktop();
+  // The view was made at the settings' size; a small desktop may have
+  // chosen a smaller window, which the picture is scaled to.
+  view.SetWindowSize(state.clientWidth, state.clientHeight);
   if (!platform.Display().Open(kWindowCaption, {state.clientWidth, state.clientHeight},
                                !settings.UseDirectDraw)) {
     return 1;
