@@ -60,9 +60,10 @@ protected:
         [this](const std::filesystem::path& file) -> std::unique_ptr<platform::TMovieDecoder> {
       opened = file.filename().string();
       if (file.filename() == "broken.mp4") return nullptr;
-      return platform::SyntheticMovie(kMovieFrames);
+      return platform::SyntheticMovie(movieFrames);
     };
     services.moviePlaying = [this](bool on) { playing = on; };
+    services.hideCursor = [this](bool hidden) { cursorChanges.push_back(hidden); };
     game = std::make_unique<TGame>(std::move(services));
     ASSERT_TRUE(game->Boot());
     ASSERT_TRUE(game->Start());
@@ -96,6 +97,8 @@ protected:
   std::string diagnostics;
   std::string opened;
   bool playing = false;
+  int32_t movieFrames = kMovieFrames;
+  std::vector<bool> cursorChanges;
 };
 
 // The movie shows its frames, one per step, and the story goes on in the
@@ -132,6 +135,26 @@ TEST_F(TMovieCommandsTest, PlaceholdersAndMoviesThatCannotPlay) {
     EXPECT_EQ(StepsUntilPast({}, false), 1) << name;
     EXPECT_NE(diagnostics.find(name), std::string::npos) << diagnostics;
   }
+}
+
+// With CursorInvisibleInMovie the pointer hides over the movie, comes back
+// when it moves, hides again after 60 resting frames and shows at the end.
+TEST_F(TMovieCommandsTest, ThePointerHidesOverTheMovieUntilItMoves) {
+  settings.CursorInvisibleInMovie = true;
+  movieFrames = 100;
+  Start("intro", 1);
+  for (int frame = 0; frame < 100; ++frame) {
+    input.ClearEvents();
+    if (frame == 5) input.mouseX = 200;
+    bool menusChanged = false;
+    bool noPacing = false;
+    game->Step(menusChanged, noPacing);
+    if (frame == 5) EXPECT_EQ(cursorChanges, (std::vector<bool>{true, false}));
+    if (frame == 64) EXPECT_EQ(cursorChanges.size(), 2u);
+  }
+  EXPECT_EQ(cursorChanges, (std::vector<bool>{true, false, true}));
+  StepsUntilPast({}, false);
+  EXPECT_EQ(cursorChanges, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace
