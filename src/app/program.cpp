@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "platform/audio/audiodevice.h"
 #include "platform/cdaudio/rippedcd.h"
+#include "platform/movie/moviedecoder.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "script/gamemodulesource.h"
@@ -40,6 +41,8 @@ constexpr const char* kScriptExtension = "ocb";
 
 constexpr float kSoundTickSeconds = 0.05f;
 constexpr const char* kMountsFile = "/proc/self/mounts";
+// The length of the movie every automation run plays in place of a file.
+constexpr int32_t kSyntheticMovieFrames = 45;
 // SoundBuffer 0, 1, 2 give 1, 2, 4 buffer blocks.
 constexpr int32_t kSoundBufferShifts = 32;
 
@@ -173,7 +176,8 @@ TMenuSources MenuSources(const TGameView& view) {
 // What a run of the story is lent by the program.
 TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, TInputState& input,
                             qelib::TRandom& random, TGameView& view, TSoundSystem& sound, TCdMode& cd,
-                            const TCommandLine& commandLine, const TProgramOptions& options) {
+                            const TCommandLine& commandLine, const TProgramOptions& options,
+                            TWindowProc& windowProc, TShellState& state, TCursors& cursors) {
   TGameServices services{settings, input, random};
   services.renderer = view.Renderer();
   services.sound = &sound;
@@ -187,6 +191,19 @@ TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, 
     };
   }
   services.trace = commandLine.trace;
+  services.quit = [&windowProc] { windowProc.CloseProgram(false); };
+  services.endRun = [&state] { state.restartRequested = true; };
+  services.moviePlaying = [&state](bool playing) { state.moviePlaying = playing; };
+  services.hideCursor = [&cursors](bool hidden) { cursors.SetHidden(hidden); };
+  // Automation plays the synthetic twin of every movie, so runs stay
+  // deterministic and fast.
+  if (options.automation) {
+    services.openMovie = [](const std::filesystem::path&) {
+      return platform::SyntheticMovie(kSyntheticMovieFrames);
+    };
+  } else {
+    services.openMovie = [](const std::filesystem::path& file) { return platform::OpenFfmpegMovie(file); };
+  }
   return services;
 }
 
@@ -333,7 +350,10 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   qelib::TRandom random;
   RunGame(
       loop, state, view,
-      [&] { return StoryServices(platform, settings, input, random, view, sound, cd, commandLine, options); },
+      [&] {
+        return StoryServices(platform, settings, input, random, view, sound, cd, commandLine, options,
+                             windowProc, state, cursors);
+      },
       [&menuBar] { menuBar.RefreshSlotMenus(); }, settings, options.automation, platform);
   sound.Close();
 

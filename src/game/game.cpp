@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include "game/scenedraw.h"
+#include "game/transitioncut.h"
 #include "graphics/voveruv.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
@@ -20,20 +22,34 @@ TGame::TGame(TGameServices given)
              services.renderer, services.sound}),
       zappingCommands(
           {zapping, LoadContext(), [this](script::TStepContext& step) { saves.AutoSaveBeforeRoutes(step); }}),
-      captures({scripts.system, graphics, services.renderer}) {
+      captures({scripts.system, graphics, services.renderer}),
+      pictureCommands({graphics, services.renderer, scripts.system, scripts.variables, scripts.interpreter,
+                       galleryTables}),
+      soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
+                     scripts.interpreter, scripts.diagnostics, galleryTables}),
+      systemCommands({scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}),
+      movieCommands({services.renderer, services.sound ? services.sound->Device() : nullptr,
+                     services.openMovie, scripts.system, scripts.interpreter, scripts.diagnostics,
+                     services.moviePlaying, services.hideCursor}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   text.SetServices(services.renderer, &textVariables);
-  messages.Register(scripts.interpreter.Commands());
-  zappingCommands.Register(scripts.interpreter.Commands());
-  captures.Register(scripts.interpreter.Commands());
+  script::TCommandTable& commands = scripts.interpreter.Commands();
+  messages.Register(commands);
+  zappingCommands.Register(commands);
+  captures.Register(commands);
+  pictureCommands.Register(commands);
+  soundCommands.Register(commands);
+  systemCommands.Register(commands);
+  movieCommands.Register(commands);
+  RegisterTransitionCut(commands, scripts.interpreter.State());
   WireHooks();
 }
 
 // The parts of the step this game has: volumes, the message windows the
 // global inputs and skipping look at, links, the save point and zapping
 // refresh before each recorded message, quick save and load, and the
-// frame's text.
+// frame's pictures, text and movie.
 void TGame::WireHooks() {
   script::TStepHooks& hooks = scripts.interpreter.Hooks();
   hooks.beginStep = [this](script::TStepContext& context) { BeginStep(context); };
@@ -80,7 +96,12 @@ void TGame::BeginStep(script::TStepContext& context) {
   lastSound = now;
 }
 
-void TGame::ComposeFrame(script::TStepContext& context) { messages.Draw(context); }
+// Pictures under the message windows, a playing movie over everything.
+void TGame::ComposeFrame(script::TStepContext& context) {
+  ComposePictures(graphics, services.renderer);
+  messages.Draw(context);
+  movieCommands.Draw();
+}
 
 void TGame::PrepareReload() {
   if (services.sound) services.sound->StopBank(TVoicePlayer::kEffectBank);

@@ -16,8 +16,12 @@
 #include "config/settings.h"
 #include "game/capture.h"
 #include "game/messagecommands.h"
+#include "game/moviecommands.h"
+#include "game/picturecommands.h"
 #include "game/savesystem.h"
 #include "game/scripttextvariables.h"
+#include "game/soundcommands.h"
+#include "game/systemcommands.h"
 #include "game/zapping.h"
 #include "game/zappingcommands.h"
 #include "graphics/graphiccomponent.h"
@@ -50,6 +54,15 @@ struct TGameServices {
   script::TDiagnosticSink diagnostics;
   // "-T": trace the scripts.
   bool trace = false;
+  // Quit closes the window without asking; the title reset ends the run.
+  // Empty where a test runs the story alone.
+  std::function<void()> quit;
+  std::function<void()> endRun;
+  // Opens a movie file for the movie command; empty: no movie plays.
+  TMovieCommands::TOpener openMovie;
+  // Told when a movie starts and ends, and when the pointer over it hides.
+  std::function<void(bool)> moviePlaying;
+  std::function<void(bool)> hideCursor;
 };
 
 class TGame {
@@ -111,4 +124,11 @@ private:
   TSaveSystem saves;
   TZappingCommands zappingCommands;
   TCaptureCommands captures;
+  // Which names mark which gallery entries; empty until the game's tables
+  // are given.
+  script::TGalleryTables galleryTables;
+  TPictureCommands pictureCommands;
+  TSoundCommands soundCommands;
+  TSystemCommands systemCommands;
+  TMovieCommands movieCommands;
 };

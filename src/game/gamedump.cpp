@@ -60,13 +60,13 @@ std::string TGame::Dump() {
     Line(out, "bank %d voices=%d", bank, services.sound->BankVoicesPlaying(bank));
   for (int32_t i = 0; music.Music(i); ++i) {
     const TMusicObject& object = *music.Music(i);
-    Line(out, "music %d name=%s volume=%.3f", i, Printable(object.Name()).c_str(),
-         static_cast<double>(object.Volume()));
+    Line(out, "music %d name=%s volume=%.3f playing=%d", i, Printable(object.Name()).c_str(),
+         static_cast<double>(object.Volume()), object.IsPlaying() ? 1 : 0);
   }
   for (int32_t i = 0; music.Environment(i); ++i) {
     const TMusicObject& object = *music.Environment(i);
-    Line(out, "env %d name=%s volume=%.3f", i, Printable(object.Name()).c_str(),
-         static_cast<double>(object.Volume()));
+    Line(out, "env %d name=%s volume=%.3f playing=%d", i, Printable(object.Name()).c_str(),
+         static_cast<double>(object.Volume()), object.IsPlaying() ? 1 : 0);
   }
 
   out += "[graphics]\n";
@@ -75,11 +75,16 @@ std::string TGame::Dump() {
     for (int32_t place = 0; place < graphics.Count(kind); ++place) {
       const TAnimatedGraphic& object = graphics.Object(kind, place);
       if (object.NameRead().empty()) continue;
-      Line(out, "object list=%d place=%d name=%s sequence=%s step=%u x=%d y=%d opacity=%.3f", list, place,
-           Printable(object.NameRead()).c_str(), Printable(object.SequenceName()).c_str(), object.Step(),
-           object.X(), object.Y(), static_cast<double>(object.Opacity()));
+      Line(out, "object list=%d place=%d name=%s sequence=%s step=%u x=%d y=%d opacity=%.3f moving=%d", list,
+           place, Printable(object.NameRead()).c_str(), Printable(object.SequenceName()).c_str(),
+           object.Step(), object.X(), object.Y(), static_cast<double>(object.Opacity()),
+           object.Moving() ? 1 : 0);
     }
   }
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, scrollX = 0, scrollY = 0;
+  graphics.GetScrollLimits(x0, y0, x1, y1);
+  graphics.GetScrollPosition(scrollX, scrollY);
+  Line(out, "view limits=%d,%d,%d,%d scroll=%d,%d", x0, y0, x1, y1, scrollX, scrollY);
 
   out += "[save]\n" + saves.Dump();
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());

@@ -60,7 +60,6 @@ void TFlowCommands::Register(TCommandTable& table) {
     state.noInterrupt = in.Int(0) != 0;
     context.settings.Skip = false;
   });
-  table.Register(op::kTitleReset, [this](TIn, TCtx context) { c.resetToTitle(context.settings); });
 }
 
 }  // namespace script

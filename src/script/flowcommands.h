@@ -1,10 +1,7 @@
 #pragma once
 // The commands that need only the script system and the variables: control
-// flow, assignments, random numbers, plain waits, the mode switches and the
-// title reset. Flow is the core every game has; the other families live with
-// the game's owner.
-#include <functional>
-
+// flow, assignments, random numbers, plain waits and the mode switches. Flow
+// is the core every game has; the other families live with the game's owner.
 #include "qelib/random.h"
 #include "script/commandtable.h"
 #include "script/scriptsystem.h"
@@ -19,8 +16,6 @@ public:
     TVariables& variables;
     TInterpreterState& state;
     qelib::TRandom& random;
-    // Back to the state of the title screen (op 67).
-    std::function<void(TSettings&)> resetToTitle;
   };
 
   explicit TFlowCommands(TContext context) : c(std::move(context)) {}

@@ -22,6 +22,8 @@ enum TWaitState : int32_t {
   kWaitChoice = 12,
   kWaitChoiceDone = 13,
   kWaitMusicPosition = 14,
+  kWaitBackgroundAnimation = 22,  // opcode 141
+  kWaitAnimation = 23,            // opcode 148
   kWaitExtrasFirst = 24,
   kWaitExtrasLast = 26,
   kWaitMovieFirst = 27,

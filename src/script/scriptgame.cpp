@@ -38,8 +38,7 @@ void TModuleSourceSlot::ForEach(const std::function<void(const qelib::TString&, 
 
 TScriptGame::TScriptGame(qelib::TRandom& random)
     : interpreter(system, variables, diagnostics, random),
-      flow({system, variables, interpreter.State(), random,
-            [this](TSettings& settings) { interpreter.ResetToTitle(settings); }}) {
+      flow({system, variables, interpreter.State(), random}) {
   interpreter.SetHistory(&history);
   flow.Register(interpreter.Commands());
 }

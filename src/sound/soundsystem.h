@@ -35,6 +35,9 @@ public:
   // Releases every channel and bank.
   void Close();
   bool HasDevice() const { return device != nullptr && !failed; }
+  // The device, for players with buffers of their own (movies); null when
+  // there is none.
+  platform::TAudioDevice* Device() const { return HasDevice() ? device : nullptr; }
   // The ring size the calibration chose (bytes per segment).
   uint32_t StreamBufferSize() const { return streamBytes; }
 

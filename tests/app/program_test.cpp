@@ -62,6 +62,21 @@ TEST_F(ProgramTest, HeadlessRunDumpsStateAndWritesSettingsAtExit) {
   EXPECT_NE(testsupport::ReadText(SettingsFile()).find("FullScreenMode=0x00000001\r\n"), std::string::npos);
 }
 
+// A window smaller than the screen shows the whole picture scaled to it.
+TEST_F(ProgramTest, ASmallerWindowShowsTheWholePictureScaled) {
+  const auto shot = dir.path / "shot.png";
+  testsupport::WriteText(SettingsFile(), "ScreenResolution=0x00000002\r\n");
+  ASSERT_EQ(Run("--headless --frames 1 --shot 0:" + shot.string() + " " + game.string()), 0);
+  const std::string png = testsupport::ReadText(shot);
+  ASSERT_GE(png.size(), 24u);
+  const auto be32 = [&png](size_t at) {
+    return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
+           (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 800u);
+  EXPECT_EQ(be32(20), 450u);
+}
+
 TEST_F(ProgramTest, InputScriptDrivesTheWindowProcedure) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";

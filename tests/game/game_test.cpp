@@ -43,14 +43,14 @@ TEST(Game, AFreshOwnerPlaysTheDemoToTheSameState) {
 TEST(Game, AFamilyAddsACommandAndItsWait) {
   constexpr int32_t kWaitTest = 40;
   TModuleBuilder start;
-  start.Op(script::op::kQuit, {});
+  start.Op(script::op::kOp17, {});
   start.Op(script::op::kSet, {script::VariableRef("GLO", 1), script::kAssignSet, F(7.0f)});
   start.Op(script::op::kWait, {F(0.0f)});
   TStory story(Modules(start));
   int ran = 0;
   int serviced = 0;
   script::TInterpreter& interpreter = story.game.Scripts().interpreter;
-  interpreter.Commands().Register(script::op::kQuit, [&](const script::TInstruction&, script::TStepContext&) {
+  interpreter.Commands().Register(script::op::kOp17, [&](const script::TInstruction&, script::TStepContext&) {
     ++ran;
     interpreter.State().waitState = kWaitTest;
   });
@@ -63,7 +63,7 @@ TEST(Game, AFamilyAddsACommandAndItsWait) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(serviced, 2);
   EXPECT_EQ(*story.game.Scripts().variables.Global(1), 7.0f);
-  EXPECT_THROW(interpreter.Commands().Register(script::op::kQuit, {}), std::logic_error);
+  EXPECT_THROW(interpreter.Commands().Register(script::op::kOp17, {}), std::logic_error);
 }
 
 }  // namespace

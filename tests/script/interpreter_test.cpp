@@ -242,7 +242,6 @@ TEST_F(Interpreter, TitleResetClearsTheFlagsAndTheHistoryOnly) {
   start.Messages({0});
   start.Op(20, {VariableRef("GLO", 255), script::kAssignSet, F(1.0f)});
   start.Op(20, {VariableRef("STA", 0), script::kAssignSet, F(2.0f)});
-  start.Op(67);
   start.Op(16, {F(0.0f)});
   Add("start", start);
   ASSERT_TRUE(game.Boot(settings));
@@ -250,6 +249,7 @@ TEST_F(Interpreter, TitleResetClearsTheFlagsAndTheHistoryOnly) {
   game.history.AddLines(1, 0, 0, 2);
   settings.AutoMode = true;
   Frame();
+  game.interpreter.ResetToTitle(settings);
   EXPECT_EQ(Glo(255), 0.0f);
   EXPECT_EQ(Glo(256), 2.0f);
   EXPECT_EQ(game.history.Count(), 0);

@@ -1,0 +1,160 @@
+// The movie command over the synthetic movie: its wait states, clicks that
+// end a skippable movie and not another, no catch-up steps while it plays,
+// the names it looks for, and movies that cannot play.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "../script/modulebuilder.h"
+#include "files/files.h"
+#include "game/game.h"
+#include "support/files.h"
+
+namespace {
+
+using scripttest::F;
+using scripttest::TModuleBuilder;
+namespace op = script::op;
+
+constexpr int32_t kMovieFrames = 10;
+
+class TMovieCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::random_device seed;
+    root = std::filesystem::temp_directory_path() /
+           ("orv-movies-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+    for (const char* name : {"movie/intro.webm", "movie/still.mj", "movie/broken.mp4"})
+      testsupport::WriteText(root / "program" / name, "movie");
+    files::TFileRoots roots;
+    roots.programFolder = root / "program";
+    roots.userDataFolder = root / "user";
+    roots.mountsFile = root / "mounts";
+    testsupport::WriteText(roots.mountsFile, "");
+    files::TFileHooks hooks;
+    hooks.fileError = [](const std::string&) { return false; };
+    hooks.postQuit = [] {};
+    files::Initialise(roots, hooks);
+  }
+
+  void TearDown() override {
+    game.reset();
+    files::Release();
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+
+  // The story plays the movie, then sets GLO[1] and waits.
+  void Start(const std::string& name, uint32_t skipFlag) {
+    TModuleBuilder start;
+    start.Op(op::kMovie, {start.AddName(name), script::kDefaultWord, skipFlag});
+    start.Op(op::kSet, {script::VariableRef("GLO", 1), script::kAssignSet, F(1.0f)});
+    start.Op(op::kWait, {F(0.0f)});
+    auto modules = std::make_unique<script::TMemoryModuleSource>();
+    modules->Add("start.ocb", start.Build());
+    TGameServices services{settings, input, random};
+    services.modules = std::move(modules);
+    services.diagnostics = [this](script::TDiagnosticLevel, const std::string& text) { diagnostics += text; };
+    services.openMovie =
+        [this](const std::filesystem::path& file) -> std::unique_ptr<platform::TMovieDecoder> {
+      opened = file.filename().string();
+      if (file.filename() == "broken.mp4") return nullptr;
+      return platform::SyntheticMovie(movieFrames);
+    };
+    services.moviePlaying = [this](bool on) { playing = on; };
+    services.hideCursor = [this](bool hidden) { cursorChanges.push_back(hidden); };
+    game = std::make_unique<TGame>(std::move(services));
+    ASSERT_TRUE(game->Boot());
+    ASSERT_TRUE(game->Start());
+  }
+
+  // Steps until the story has gone past the movie; the steps it took. A
+  // movie that plays is active from its first step.
+  int StepsUntilPast(const std::vector<int>& clicks = {}, bool plays = true, int limit = 100) {
+    for (int frame = 0; frame < limit; ++frame) {
+      input.ClearEvents();
+      for (const int at : clicks) {
+        if (at == frame) input.leftPressed = 1;
+      }
+      bool menusChanged = false;
+      bool noPacing = false;
+      game->Step(menusChanged, noPacing);
+      if (frame == 0 && plays) {
+        EXPECT_EQ(game->Scripts().interpreter.State().waitState, script::kWaitMovieFirst + 1);
+        EXPECT_TRUE(playing);
+      }
+      if (*game->Scripts().variables.Global(1) != 0.0f) return frame + 1;
+    }
+    return limit;
+  }
+
+  std::filesystem::path root;
+  TSettings settings;
+  TInputState input;
+  qelib::TRandom random;
+  std::unique_ptr<TGame> game;
+  std::string diagnostics;
+  std::string opened;
+  bool playing = false;
+  int32_t movieFrames = kMovieFrames;
+  std::vector<bool> cursorChanges;
+};
+
+// The movie shows its frames, one per step, and the story goes on in the
+// step after the last; the frame loop is told to run no catch-up steps.
+TEST_F(TMovieCommandsTest, ASyntheticMovieRunsThroughItsWaitStates) {
+  Start("intro", script::kDefaultWord);
+  EXPECT_EQ(StepsUntilPast(), kMovieFrames + 1);
+  EXPECT_EQ(opened, "intro.webm");
+  EXPECT_FALSE(playing);
+}
+
+TEST_F(TMovieCommandsTest, AClickEndsASkippableMovieOnly) {
+  struct TCase {
+    uint32_t flag;
+    int steps;
+  };
+  for (const TCase c : {TCase{script::kDefaultWord, 4}, TCase{0, 4}, TCase{1, kMovieFrames + 1}}) {
+    Start("intro", c.flag);
+    EXPECT_EQ(StepsUntilPast({3}), c.steps) << c.flag;
+    EXPECT_EQ(input.leftPressed, 0);
+  }
+}
+
+// A name without a shipped movie is the ".mj" placeholder that ends at the
+// first click even when marked not skippable; a file that does not open
+// and a missing name end at once and say so.
+TEST_F(TMovieCommandsTest, PlaceholdersAndMoviesThatCannotPlay) {
+  Start("still", 1);
+  EXPECT_EQ(StepsUntilPast({5}), 6);
+  EXPECT_TRUE(opened.empty());
+  for (const char* name : {"broken", "nowhere"}) {
+    diagnostics.clear();
+    Start(name, script::kDefaultWord);
+    EXPECT_EQ(StepsUntilPast({}, false), 1) << name;
+    EXPECT_NE(diagnostics.find(name), std::string::npos) << diagnostics;
+  }
+}
+
+// With CursorInvisibleInMovie the pointer hides over the movie, comes back
+// when it moves, hides again after 60 resting frames and shows at the end.
+TEST_F(TMovieCommandsTest, ThePointerHidesOverTheMovieUntilItMoves) {
+  settings.CursorInvisibleInMovie = true;
+  movieFrames = 100;
+  Start("intro", 1);
+  for (int frame = 0; frame < 100; ++frame) {
+    input.ClearEvents();
+    if (frame == 5) input.mouseX = 200;
+    bool menusChanged = false;
+    bool noPacing = false;
+    game->Step(menusChanged, noPacing);
+    if (frame == 5) EXPECT_EQ(cursorChanges, (std::vector<bool>{true, false}));
+    if (frame == 64) EXPECT_EQ(cursorChanges.size(), 2u);
+  }
+  EXPECT_EQ(cursorChanges, (std::vector<bool>{true, false, true}));
+  StepsUntilPast({}, false);
+  EXPECT_EQ(cursorChanges, (std::vector<bool>{true, false, true, false}));
+}
+
+}  // namespace
