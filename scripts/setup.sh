@@ -9,7 +9,7 @@ libsdl2-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
 zlib1g-dev libjpeg62-turbo-dev libpng-dev libogg-dev libvorbis-dev
 libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 libx11-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
-libsamplerate0-dev libpixman-1-dev
+libsamplerate0-dev libpixman-1-dev strace
 "
 
 missing=""
