@@ -1,7 +1,9 @@
 #include "app/automation.h"
 
 #include <cctype>
+#include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -16,6 +18,10 @@ using platform::TButton;
 using platform::TEvent;
 using platform::TKey;
 using TAction = TAutomation::TAction;
+
+constexpr int32_t kWheelDelta = 120;  // per notch
+// Notches whose wheel delta still fits the event's 32 bits.
+constexpr int32_t kMaxWheelNotches = std::numeric_limits<int32_t>::max() / kWheelDelta;
 
 bool ButtonNamed(const std::string& name, TButton& button) {
   static const std::map<std::string, TButton> names = {{"left", TButton::Left},
@@ -120,8 +126,8 @@ bool ParseVerb(std::istringstream& in, const std::string& verb, std::vector<TAct
   if (verb == "wheel") {
     action = EventAction(TEvent::TKind::Wheel);
     int32_t notches = 0;
-    if (!(in >> notches)) return false;
-    action.event.wheelDelta = notches * 120;
+    if (!(in >> notches) || notches < -kMaxWheelNotches || notches > kMaxWheelNotches) return false;
+    action.event.wheelDelta = notches * kWheelDelta;
   } else if (verb == "char") {
     action = EventAction(TEvent::TKind::Char);
     std::string text;
@@ -142,14 +148,22 @@ bool ParseVerb(std::istringstream& in, const std::string& verb, std::vector<TAct
 
 void ParseFrameArgument(const std::string& argument, std::multimap<int32_t, std::filesystem::path>& into) {
   const size_t colon = argument.find(':');
-  try {
-    if (colon != std::string::npos && colon > 0 && colon + 1 < argument.size()) {
-      into.emplace(std::stoi(argument.substr(0, colon)), argument.substr(colon + 1));
-      return;
-    }
-  } catch (const std::exception&) {
+  int32_t frame = 0;
+  if (colon == std::string::npos || colon + 1 >= argument.size() ||
+      !ParseFrameNumber(argument.substr(0, colon), 0, frame)) {
+    throw std::runtime_error("expected FRAME:FILE, got \"" + argument + "\"");
   }
-  throw std::runtime_error("expected FRAME:FILE, got \"" + argument + "\"");
+  into.emplace(frame, argument.substr(colon + 1));
+}
+
+// Throws when the latest shot or dump would come after the last frame.
+void CheckWithin(const std::multimap<int32_t, std::filesystem::path>& outputs, int32_t frames,
+                 const char* what) {
+  if (outputs.empty() || outputs.rbegin()->first < frames) return;
+  const auto& [frame, file] = *outputs.rbegin();
+  throw std::runtime_error(std::string(what) + " " + std::to_string(frame) + ":" + file.string() +
+                           " comes after the last frame (" + std::to_string(frames - 1) +
+                           "); run more frames with --frames");
 }
 
 }  // namespace
@@ -181,6 +195,23 @@ void TAutomation::LoadInput(const std::filesystem::path& file) {
     }
     for (const TAction& action : parsed) actions.emplace(at, action);
   }
+}
+
+bool ParseFrameNumber(std::string_view text, int32_t lowest, int32_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() && value >= lowest;
+}
+
+void TAutomation::SetFrames(std::string_view text) {
+  if (!ParseFrameNumber(text, 1, frames)) {
+    throw std::runtime_error("--frames takes a count from 1 to 2147483647, not \"" + std::string(text) +
+                             "\"");
+  }
+}
+
+void TAutomation::CheckOutputFrames() const {
+  CheckWithin(shots, frames, "--shot");
+  CheckWithin(dumps, frames, "--dump");
 }
 
 void TAutomation::AddShot(const std::string& argument) { ParseFrameArgument(argument, shots); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -29,6 +30,12 @@ public:
   // "N:FILE" arguments.
   void AddShot(const std::string& argument);
   void AddDump(const std::string& argument);
+  // The "--frames" count, from 1 up.
+  void SetFrames(std::string_view text);
+  // Throws when a shot or dump asks for a frame the run never reaches.
+  void CheckOutputFrames() const;
+  // Whether every frame ran.
+  bool Finished() const { return frame >= frames; }
 
   // Queues the actions of a frame before it runs (once per frame).
   void BeforeFrame(platform::THeadlessPlatform& platform);
@@ -45,6 +52,10 @@ private:
   std::multimap<int32_t, std::filesystem::path> dumps;
   int32_t queuedFrame = -1;
 };
+
+// A decimal frame number or count of at least lowest; false when the text is
+// anything else or does not fit 32 bits.
+bool ParseFrameNumber(std::string_view text, int32_t lowest, int32_t& value);
 
 // Parses one script line into actions appended to the list; false when the
 // line is malformed. Blank lines and "#" comments give nothing.

@@ -19,6 +19,7 @@ TGame::TGame(TGameServices given)
   zappingCommands.Register(scripts.interpreter.Commands());
   scripts.interpreter.Hooks().storeZappingSlot = [this] { zapping.Refresh(); };
   scripts.diagnostics.SetSink(services.diagnostics);
+  scripts.interpreter.SetStepClock(services.clock);
   text.SetServices(services.renderer, nullptr);
 }
 
