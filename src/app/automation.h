@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/automationscript.h"
 #include "platform/headless/headless.h"
 
 class TSettings;
@@ -17,13 +18,7 @@ class TGame;
 
 class TAutomation {
 public:
-  // One scripted action; see the README for the script language.
-  struct TAction {
-    enum class TKind { Event, Answer, Stall };
-    TKind kind = TKind::Event;
-    platform::TEvent event;
-    int32_t value = 0;
-  };
+  using TAction = TAutomationAction;
 
   // Throws std::runtime_error naming the file and line on a malformed script.
   void LoadInput(const std::filesystem::path& file);
@@ -52,11 +47,3 @@ private:
   std::multimap<int32_t, std::filesystem::path> dumps;
   int32_t queuedFrame = -1;
 };
-
-// A decimal frame number or count of at least lowest; false when the text is
-// anything else or does not fit 32 bits.
-bool ParseFrameNumber(std::string_view text, int32_t lowest, int32_t& value);
-
-// Parses one script line into actions appended to the list; false when the
-// line is malformed. Blank lines and "#" comments give nothing.
-bool ParseAutomationLine(const std::string& line, int32_t& frame, std::vector<TAutomation::TAction>& out);
