@@ -90,17 +90,25 @@ bool DrawsNowhere() {
 
 }  // namespace
 
+// A display server that is there can still refuse a connection for a moment
+// (a busy X server): SDL then falls back as if there were none, so the start
+// is tried a few times before the program gives up on a window.
 bool TSdlDisplay::StartVideo() {
+  constexpr int kAttempts = 5;
+  constexpr uint32_t kRetryDelay = 100;  // milliseconds
   if (videoTried) return videoStarted;
   videoTried = true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-  if (DrawsNowhere()) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0) SDL_Delay(kRetryDelay);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (!DrawsNowhere()) {
+      videoStarted = true;
+      return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_SetError("no X server or Wayland display");
-    return false;
   }
-  videoStarted = true;
-  return true;
+  SDL_SetError("no X server or Wayland display");
+  return false;
 }
 
 bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) {
