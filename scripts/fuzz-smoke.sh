@@ -27,8 +27,10 @@ for target in "$FUZZ_BUILD_DIR"/fuzzers/*; do
   # New inputs go to a scratch folder, so the seeds stay as committed.
   scratch=$(mktemp -d)
   mkdir -p "$FUZZ_BUILD_DIR/artifacts"
+  # UBSan reports and goes on, so its reports count as failures too.
   if "$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
-       -artifact_prefix="$FUZZ_BUILD_DIR/artifacts/$name-" "$scratch" "$corpus" >"$scratch.log" 2>&1; then
+       -artifact_prefix="$FUZZ_BUILD_DIR/artifacts/$name-" "$scratch" "$corpus" >"$scratch.log" 2>&1 &&
+     ! grep -q "runtime error:" "$scratch.log"; then
     echo "fuzz-smoke: $name ok"
   else
     tail -n 40 "$scratch.log"
