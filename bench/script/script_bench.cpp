@@ -1,11 +1,14 @@
-// Interpreter speed on a tight loop of assignments and conditional jumps, and
-// the cost of building the catalogue of a large game.
+// Interpreter speed on a tight loop of assignments and conditional jumps, the
+// cost of building the catalogue of a large game, and of disassembling a tiny
+// module whose message number is near the largest a table may have.
 #include <benchmark/benchmark.h>
 
 #include <bit>
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "orvscript/assembler.h"
+#include "orvscript/disassembler.h"
 #include "script/catalogue.h"
 #include "script/moduleimage.h"
 #include "script/scriptgame.h"
@@ -88,5 +91,18 @@ void BM_CatalogueBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CatalogueBuild)->Unit(benchmark::kMillisecond);
+
+// A message instruction numbered just below the generated-table limit, in a
+// module with no table: telling whether the table is generated must not cost
+// a table of that size.
+void BM_DisassembleLargeMessageNumber(benchmark::State& state) {
+  script::TModuleImage image;
+  image.unique = 1;
+  image.text = {'A', 0, 0, 0};
+  Put(image.code, 1, {static_cast<uint32_t>(orvscript::kMaxGeneratedMessage), 0});
+  const std::vector<uint8_t> module = script::BuildModule(image);
+  for (auto _ : state) benchmark::DoNotOptimize(orvscript::Disassemble(module, "m"));
+}
+BENCHMARK(BM_DisassembleLargeMessageNumber)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/automationscript.h"
 #include "platform/headless/headless.h"
 
 class TSettings;
@@ -16,19 +18,19 @@ class TGame;
 
 class TAutomation {
 public:
-  // One scripted action; see the README for the script language.
-  struct TAction {
-    enum class TKind { Event, Answer, Stall };
-    TKind kind = TKind::Event;
-    platform::TEvent event;
-    int32_t value = 0;
-  };
+  using TAction = TAutomationAction;
 
   // Throws std::runtime_error naming the file and line on a malformed script.
   void LoadInput(const std::filesystem::path& file);
   // "N:FILE" arguments.
   void AddShot(const std::string& argument);
   void AddDump(const std::string& argument);
+  // The "--frames" count, from 1 up.
+  void SetFrames(std::string_view text);
+  // Throws when a shot or dump asks for a frame the run never reaches.
+  void CheckOutputFrames() const;
+  // Whether every frame ran.
+  bool Finished() const { return frame >= frames; }
 
   // Queues the actions of a frame before it runs (once per frame).
   void BeforeFrame(platform::THeadlessPlatform& platform);
@@ -45,7 +47,3 @@ private:
   std::multimap<int32_t, std::filesystem::path> dumps;
   int32_t queuedFrame = -1;
 };
-
-// Parses one script line into actions appended to the list; false when the
-// line is malformed. Blank lines and "#" comments give nothing.
-bool ParseAutomationLine(const std::string& line, int32_t& frame, std::vector<TAutomation::TAction>& out);

@@ -57,7 +57,7 @@ void ParseArgs(int argc, char** argv, TMainArgs& args) {
     } else if (arg == "--headless") {
       args.headless = true;
     } else if (arg == "--frames") {
-      args.automation.frames = std::stoi(value());
+      args.automation.SetFrames(value());
     } else if (arg == "--input") {
       args.automation.LoadInput(value());
     } else if (arg == "--shot") {
@@ -74,6 +74,7 @@ void ParseArgs(int argc, char** argv, TMainArgs& args) {
       throw std::runtime_error("more than one game folder given");
     }
   }
+  if (args.headless) args.automation.CheckOutputFrames();
 }
 
 }  // namespace

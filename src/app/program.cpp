@@ -276,6 +276,15 @@ public:
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// An automation run that stopped before its last frame (a story that never
+// started, a medium that was not found, a quit) fails: its later shots and
+// dumps were never written.
+int AutomationExitCode(const TAutomation* automation) {
+  if (!automation || automation->Finished()) return 0;
+  std::fprintf(stderr, "orv: the run ended after %d of %d frames\n", automation->frame, automation->frames);
+  return 1;
+}
+
 }  // namespace
 
 std::filesystem::path UserDataFolder(platform::TSystem& system) {
@@ -289,7 +298,12 @@ std::filesystem::path ProgramFolder(platform::TSystem& system, const TProgramOpt
 
 int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   const std::unique_ptr<platform::TInstanceLock> lock = platform.System().LockSingleInstance(kInstanceName);
-  if (!lock) return 0;  // another copy runs: leave silently
+  if (!lock) {
+    // Another copy runs: leave at once, saying why for a player at a terminal.
+    std::fprintf(stderr, "orv: another copy is already running (it holds %s)\n",
+                 platform.System().InstanceLockFile(kInstanceName).c_str());
+    return 0;
+  }
 
   // Shut-down runs in the reverse of this order on every exit path: the
   // settings are written through the file layer after the cursors are gone,
@@ -359,5 +373,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   modes.LeaveFullScreen();
   platform.Display().Close();
-  return 0;
+  const bool settingsSaved = settings.SaveAtExit();
+  // In automation a settings file that could not be written fails the run.
+  if (options.automation && !settingsSaved) return 1;
+  return AutomationExitCode(options.automation);
 }

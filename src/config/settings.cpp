@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <variant>
@@ -85,6 +86,27 @@ const std::array kKeys = {
     TKey{"CGMode", &TSettings::CGMode, 0, 0},
 };
 
+// Settings that size or shift something, with the values they can take: a
+// value from the file outside its range is taken as the nearer end, so a
+// hand-edited file cannot ask for a negative shift or a huge buffer.
+struct TRange {
+  int32_t TSettings::*field;
+  int32_t lowest;
+  int32_t highest;
+};
+
+const std::array kRanges = {
+    TRange{&TSettings::ScreenResolution, 0, 3},  // four window sizes
+    TRange{&TSettings::FontWidth, 0, 1},         // normal, bold
+    TRange{&TSettings::SoundVolume, 0, 4},       // five levels, loudest first
+    TRange{&TSettings::MusicVolume, 0, 4},
+    TRange{&TSettings::VoiceVolume, 0, 4},
+    TRange{&TSettings::EffectVolume, 0, 4},
+    TRange{&TSettings::MovieVolume, 0, 4},
+    TRange{&TSettings::SystemVolume, 0, 4},
+    TRange{&TSettings::SoundBuffer, 0, 2},  // 1, 2 or 4 buffer blocks
+};
+
 constexpr size_t kSoundEnableIndex = 5;
 constexpr size_t kSoundEffectEnableIndex = 8;
 
@@ -142,8 +164,8 @@ int32_t ParseSettingValue(const qelib::TString& text) {
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-std::vector<std::vector<qelib::TString>> ParseSettingsText(const qelib::TString& text) {
-  std::vector<std::vector<qelib::TString>> rows;
+std::vector<TSettingsLine> ParseSettingsText(const qelib::TString& text) {
+  std::vector<TSettingsLine> rows;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -159,7 +181,7 @@ std::vector<std::vector<qelib::TString>> ParseSettingsText(const qelib::TString&
       fieldStart = eq + 1;
     }
     fields.push_back(Trim(line.substr(fieldStart)));
-    rows.push_back(std::move(fields));
+    rows.push_back({std::move(fields), std::move(line)});
   }
   return rows;
 }
@@ -170,30 +192,59 @@ TSettings::TSettings(std::filesystem::path settingsFile) : persistent(true), fil
   Load();
 }
 
-TSettings::~TSettings() { Save(); }
+TSettings::~TSettings() {
+  if (!savedAtExit) Save();
+}
+
+bool TSettings::SaveAtExit() {
+  savedAtExit = true;
+  return Save();
+}
 
 void TSettings::ReadFileTable() {
   fileTable.clear();
-  if (!std::filesystem::exists(file)) return;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return;
+  // A file with a zero byte is no settings text (a damaged or foreign file).
   const std::optional<files::TBytes> bytes = files::ReadRealFileAll(file);
-  if (bytes) fileTable = ParseSettingsText(qelib::TString(bytes->begin(), bytes->end()));
+  if (bytes && std::find(bytes->begin(), bytes->end(), 0) == bytes->end()) {
+    fileTable = ParseSettingsText(qelib::TString(bytes->begin(), bytes->end()));
+    return;
+  }
+  writable = SetAsideUnreadableFile();
+}
+
+bool TSettings::SetAsideUnreadableFile() {
+  std::filesystem::path aside = file;
+  aside += kUnreadableSuffix;
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) {
+    std::fprintf(stderr, "orv: the settings file %s cannot be read, nor moved aside (%s); it is left alone\n",
+                 file.c_str(), error.message().c_str());
+    return false;
+  }
+  std::fprintf(stderr,
+               "orv: the settings file %s cannot be read; it is kept as %s and the defaults are used\n",
+               file.c_str(), aside.c_str());
+  return true;
 }
 
 const qelib::TString* TSettings::Lookup(const qelib::TString& key) const {
-  for (const auto& row : fileTable) {
-    if (row[0] == key) return row.size() > 1 ? &row[1] : nullptr;
+  for (const TSettingsLine& row : fileTable) {
+    if (row.fields[0] == key) return row.fields.size() > 1 ? &row.fields[1] : nullptr;
   }
   return nullptr;
 }
 
 void TSettings::Store(const qelib::TString& key, const qelib::TString& value) {
-  for (auto& row : fileTable) {
-    if (row[0] != key) continue;
-    if (row.size() < 2) row.resize(2);
-    row[1] = value;
+  for (TSettingsLine& row : fileTable) {
+    if (row.fields[0] != key) continue;
+    row.fields = {key, value};
+    row.stored = true;
     return;
   }
-  fileTable.push_back({key, value});
+  fileTable.push_back({{key, value}, {}, true});
 }
 
 void TSettings::Load() {
@@ -214,6 +265,8 @@ void TSettings::Load() {
         },
         key.field);
   }
+  for (const TRange& range : kRanges)
+    this->*range.field = std::clamp(this->*range.field, range.lowest, range.highest);
 }
 
 qelib::TString TSettings::FormattedValue(size_t index) const {
@@ -236,19 +289,23 @@ qelib::TString TSettings::Describe() const {
   return text;
 }
 
-void TSettings::Save() {
-  if (!persistent) return;
+bool TSettings::Save() {
+  if (!persistent) return true;
   ReadFileTable();
+  if (!writable) return false;
   for (size_t index : SaveOrder()) Store(kKeys[index].name, FormattedValue(index));
   qelib::TString text;
-  for (const auto& row : fileTable) {
-    text += row[0];
-    if (row.size() > 1) text += "=" + row[1];
+  for (const TSettingsLine& row : fileTable) {
+    text += row.stored ? row.fields[0] + "=" + row.fields[1] : row.text;
     text += "\r\n";
   }
-  // A file that cannot be written is skipped silently; the write goes through
-  // a temporary file, so the previous settings survive a failed one.
-  files::WriteRealFileAll(file, text.data(), text.size());
+  // The write goes through a temporary file, so the previous settings
+  // survive a failed one.
+  if (!files::WriteRealFileAll(file, text.data(), text.size())) {
+    std::fprintf(stderr, "orv: cannot write the settings file %s; the previous one is kept\n", file.c_str());
+    return false;
+  }
+  return true;
 }
 
 void TSettings::CopyFrom(const TSettings& other) {

@@ -10,23 +10,42 @@
 #include "qelib/tstring.h"
 
 constexpr const char* kSettingsFileName = "menu.inf";
+// Appended to the name of a settings file that cannot be read when it is set
+// aside.
+constexpr const char* kUnreadableSuffix = ".unreadable";
+
+// One line of the settings file: its fields, split at every "=" and trimmed,
+// and the line as it stood. A line is written back as it stood unless the
+// program stores a value under its key.
+struct TSettingsLine {
+  std::vector<qelib::TString> fields;
+  qelib::TString text;
+  bool stored = false;
+};
 
 class TSettings {
 public:
   // A non-persistent record holding the factory defaults.
   TSettings();
-  // The persistent record: loads the file now and saves it on destruction.
+  // The persistent record: loads the file now and saves it on destruction
+  // unless SaveAtExit did.
   explicit TSettings(std::filesystem::path file);
   ~TSettings();
   TSettings(const TSettings&) = delete;
   TSettings& operator=(const TSettings&) = delete;
 
+  // Reads the file (persistent record only). A file that cannot be read, or
+  // is no text, is set aside as "<file>.unreadable" with a message on stderr
+  // and the defaults are used, so the player's old settings are not lost.
   void Load();
   // Writes the file (persistent record only). The current file content is
-  // the base, so lines the program does not know survive. The file is written
-  // under a temporary name and renamed into place, so an interrupted write
-  // never leaves a damaged settings file.
-  void Save();
+  // the base, so lines the program does not know survive as they stood. The
+  // file is written under a temporary name and renamed into place, so an
+  // interrupted write never leaves a damaged settings file; a write that
+  // fails is reported on stderr and returns false.
+  bool Save();
+  // The save at the end of a normal run; the destructor then saves no more.
+  bool SaveAtExit();
   // Copies every setting, not the persistence or the file table.
   void CopyFrom(const TSettings& other);
   bool Equals(const TSettings& other) const;
@@ -39,7 +58,7 @@ public:
   void FlipCVListBit(int bit) { CVList ^= 1 << bit; }
 
   bool persistent = false;
-  std::vector<std::vector<qelib::TString>> fileTable;
+  std::vector<TSettingsLine> fileTable;
 
   bool FullScreenMode;
   int32_t ScreenResolution;
@@ -103,11 +122,17 @@ public:
 
 private:
   void ReadFileTable();
+  // Moves a file that cannot be read out of the way; false when it had to stay.
+  bool SetAsideUnreadableFile();
   qelib::TString FormattedValue(size_t index) const;
   const qelib::TString* Lookup(const qelib::TString& key) const;
   void Store(const qelib::TString& key, const qelib::TString& value);
 
   std::filesystem::path file;
+  // False when an unreadable file could not be set aside: it is then never
+  // written over.
+  bool writable = true;
+  bool savedAtExit = false;
 };
 
 // Parses a settings value: an optional sign, then "0x" or "0X" and hex digits
@@ -115,6 +140,6 @@ private:
 // The result is truncated to 32 bits.
 int32_t ParseSettingValue(const qelib::TString& text);
 
-// Splits settings-file text into rows of trimmed fields; "#" lines are left
+// Splits settings-file text into lines of trimmed fields; "#" lines are left
 // out and a trailing empty piece after the last line break is dropped.
-std::vector<std::vector<qelib::TString>> ParseSettingsText(const qelib::TString& text);
+std::vector<TSettingsLine> ParseSettingsText(const qelib::TString& text);

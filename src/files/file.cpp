@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/filesync.h"
+
 namespace fs = std::filesystem;
 
 fs::path TemporaryFor(const fs::path& file) {
@@ -108,11 +110,19 @@ bool TFile::Close() {
     fs::remove(temporary, error);
     return false;
   }
+  // The bytes reach the disk before the rename, and the rename before the
+  // write counts as done: after a power cut the target holds either the
+  // previous file or the whole new one, never an empty one.
+  if (!platform::SyncFile(temporary)) {
+    fs::remove(temporary, error);
+    return false;
+  }
   fs::rename(temporary, target, error);
   if (error) {
     fs::remove(temporary, error);
     return false;
   }
+  platform::SyncFolder(target.parent_path());
   return true;
 }
 

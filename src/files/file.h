@@ -2,7 +2,9 @@
 // An open file on disk: the engine's file handle. Files are opened only for
 // the duration of one read or write. A file opened for writing is written
 // under a temporary name beside its target and renamed into place when it is
-// closed, so an interrupted write never destroys the previous file.
+// closed, so an interrupted write never destroys the previous file. The
+// bytes and the rename are flushed to the disk before Close returns, so a
+// power cut cannot leave an empty file in their place either.
 //
 // A TFile has no shared state: a sound channel's reader thread may Seek and
 // Read its own handle. The files:: helpers around it (ReadInto, ReadAll, the

@@ -33,6 +33,7 @@ TGame::TGame(TGameServices given)
                      services.moviePlaying, services.hideCursor}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
+  scripts.interpreter.SetStepClock(services.clock);
   text.SetServices(services.renderer, &textVariables);
   script::TCommandTable& commands = scripts.interpreter.Commands();
   messages.Register(commands);

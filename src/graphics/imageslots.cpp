@@ -11,6 +11,12 @@
 
 using namespace graphics;
 
+namespace {
+// The most pixels an exported bitmap spans beyond its image's own: a canvas
+// of 4096 x 4096, far more than any screen the game draws.
+constexpr size_t kMaxExportPixels = size_t(4096) * 4096;
+}  // namespace
+
 void TImageSlots::Init(int32_t count, const TBlendTables& sharedTables) {
   tables = &sharedTables;
   slots.assign(static_cast<size_t>(std::max(0, count)), TImageSet{});
@@ -172,6 +178,10 @@ bool TImageSlots::Export(int32_t slot, TPixelPlane& out) {
       image.y + image.height > std::max(image.canvasHeight, image.height)) {
     return false;
   }
+  // A damaged file can also place a tiny image far out on a huge canvas: the
+  // padding is bounded, so the bitmap never costs much more than the image.
+  const size_t area = size_t(image.x + image.width) * size_t(image.y + image.height);
+  if (area > std::max(kMaxExportPixels, image.pixels.size())) return false;
   out.width = image.x + image.width;
   out.height = image.y + image.height;
   out.alpha = image.alpha;

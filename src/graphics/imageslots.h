@@ -54,8 +54,9 @@ public:
   void ColourTone(int32_t slot, uint32_t c0, uint32_t c1, uint32_t c2, float strength);
   void ChannelCurves(int32_t slot, float gR, float gG, float gB);
   // The first image (expanded) into a bitmap of (x + width) x (y + height);
-  // false when the slot is empty, cannot be expanded, or its image lies
-  // outside its canvas.
+  // false when the slot is empty, cannot be expanded, its image lies outside
+  // its canvas, or the bitmap would span more than a 4096 x 4096 canvas (and
+  // more than the image itself).
   bool Export(int32_t slot, TPixelPlane& out);
 
   // Blits the slot's first image onto a screen (see graphics::BlitImage).

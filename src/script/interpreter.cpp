@@ -47,6 +47,8 @@ bool TInterpreter::Step(TStepContext& context) {
   random.Next();
   state.redraw = false;
   executedThisStep = 0;
+  skippedWaitThisStep = false;
+  if (stepClock) stepStart = stepClock();
   if (hooks.beginStep) hooks.beginStep(context);
   ApplyForceSwitches(context);
   FollowPendingLink(context);
@@ -105,14 +107,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
     }
     reportedStall = false;
     commands.Run(instruction, context);
-    // Counted over the whole step: waits that end at once (while skipping)
-    // must not reset the count.
-    if (instructionLimit > 0 && ++executedThisStep >= instructionLimit && state.waitState == kWaitRun) {
-      diagnostics.Error("\"%s\" ran %lld instructions in one step without waiting; the step ends here",
-                        system.Running() ? Printable(system.Running()->Name()).c_str() : "",
-                        static_cast<long long>(executedThisStep));
-      return false;
-    }
+    if (StepOverBudget()) return false;
   }
   return true;
 }
@@ -136,6 +131,21 @@ bool TInterpreter::NewestMessageRead() const { return hooks.newestMessageRead &&
 
 bool TInterpreter::MessageWindowExists() const {
   return hooks.messageWindowExists && hooks.messageWindowExists();
+}
+
+// Counted over the whole step: waits that end at once (while skipping) must
+// not reset the count. The clock is read only every so many instructions.
+bool TInterpreter::StepOverBudget() {
+  constexpr int64_t kClockInterval = 1024;
+  ++executedThisStep;
+  if (state.waitState != kWaitRun) return false;
+  const bool tooMany = instructionLimit > 0 && executedThisStep >= instructionLimit;
+  const uint32_t elapsed = stepClock && executedThisStep % kClockInterval == 0 ? stepClock() - stepStart : 0;
+  if (!tooMany && elapsed < kStepTimeLimit) return false;
+  diagnostics.Error("\"%s\" ran %lld instructions in one step without waiting%s; the step ends here",
+                    system.Running() ? Printable(system.Running()->Name()).c_str() : "",
+                    static_cast<long long>(executedThisStep), tooMany ? "" : ", for over a second");
+  return true;
 }
 
 void TInterpreter::EndWait() {
@@ -169,7 +179,17 @@ void TInterpreter::ServiceTimedWait(TStepContext& context, bool inputEnds) {
     return;
   }
   if (skipping) {
-    EndWait();
+    // Skipping ends the wait at once, and the story goes on in the same
+    // frame; the next wait it skips ends the step, so a story that waits for
+    // nothing else still yields the frame rather than spinning at the
+    // instruction limit.
+    if (skippedWaitThisStep) {
+      state.waitState = kWaitRun;
+      state.continueFlag = false;
+    } else {
+      skippedWaitThisStep = true;
+      EndWait();
+    }
     return;
   }
   if (state.frameCounter > 0 && --state.frameCounter == 0) {

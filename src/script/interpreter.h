@@ -4,6 +4,7 @@
 // global inputs (skip, auto, the hidden window, the right-click action), then
 // runs instructions until one enters a wait state and services that wait.
 #include <cstdint>
+#include <functional>
 
 #include "qelib/random.h"
 #include "script/commandtable.h"
@@ -19,6 +20,13 @@ class TReadList;
 namespace script {
 
 constexpr int64_t kDefaultInstructionLimit = 50'000'000;
+// The longest a step may run without waiting, in milliseconds: a loop that
+// reads files or does costly work reaches it long before the instruction
+// limit, and the window still answers after a second.
+constexpr uint32_t kStepTimeLimit = 1000;
+
+// A millisecond clock, for the step's time budget.
+using TStepClock = std::function<uint32_t()>;
 
 class TInterpreter {
 public:
@@ -48,6 +56,10 @@ public:
   // beyond any real script) the step ends with a diagnostic, and the window
   // stays usable. Automation may lower it; 0 removes it.
   void SetInstructionLimit(int64_t limit) { instructionLimit = limit; }
+  // With a clock the step also ends once it ran kStepTimeLimit milliseconds
+  // by it. The headless clock stands still within a step, so automation runs
+  // stay reproducible.
+  void SetStepClock(TStepClock clock) { stepClock = std::move(clock); }
   // True once no module is left to run (a failed cross-module JUMP at the
   // bottom of the stack); the picture stays and the scripts stand still.
   bool Ended() const { return system.Depth() == 0; }
@@ -80,6 +92,9 @@ private:
   void RunExecutionLoop(TStepContext& context);
   // False when nothing could be fetched or the instruction limit was hit.
   bool ExecuteUntilWait(TStepContext& context);
+  // Counts one more instruction; true (with a diagnostic) once the step ran
+  // past its instruction limit or its time.
+  bool StepOverBudget();
   void ServiceWait(TStepContext& context);
   void ServiceTimedWait(TStepContext& context, bool inputEnds);
   void EndWait();
@@ -99,6 +114,9 @@ private:
   TReadList* history = nullptr;
   int64_t instructionLimit = kDefaultInstructionLimit;
   int64_t executedThisStep = 0;
+  TStepClock stepClock;
+  uint32_t stepStart = 0;
+  bool skippedWaitThisStep = false;
   bool reportedStall = false;
 };
 

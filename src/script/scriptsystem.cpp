@@ -13,6 +13,7 @@ TScriptSystem::TScriptSystem(TModuleSource& moduleSource, TScriptDiagnostics& si
 
 bool TScriptSystem::Start(const TScriptStartParameters& newParameters) {
   Reset();
+  parsed.clear();
   parameters = newParameters;
   diagnostics.SetTrace(parameters.trace);
   if (!ReplaceTop(parameters.startModule)) {
@@ -27,11 +28,20 @@ bool TScriptSystem::Start(const TScriptStartParameters& newParameters) {
 
 void TScriptSystem::Reset() { stack.clear(); }
 
+const TModuleImage* TScriptSystem::Parsed(const qelib::TString& name) {
+  auto found = parsed.find(name);
+  if (found == parsed.end()) {
+    const std::optional<TBytes> bytes = source.Find(name);
+    found = parsed.emplace(name, bytes ? std::optional(ParseModule(*bytes)) : std::nullopt).first;
+  }
+  return found->second ? &*found->second : nullptr;
+}
+
 std::unique_ptr<TScriptFile> TScriptSystem::LoadModule(const qelib::TString& name, bool bySystem) {
-  const std::optional<TBytes> bytes = source.Find(name);
-  if (!bytes) return nullptr;
+  const TModuleImage* image = Parsed(name);
+  if (!image) return nullptr;
   auto file = std::make_unique<TScriptFile>();
-  file->Load(name, ParseModule(*bytes), parameters.localBytes, bySystem);
+  file->Load(name, *image, parameters.localBytes, bySystem);
   return file;
 }
 

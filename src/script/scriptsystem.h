@@ -4,6 +4,7 @@
 // and within one (through the module's own return stack), and saves and
 // restores all of it with a game.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,6 +42,11 @@ public:
   virtual ~TScriptSystem() = default;
 
   // Clears everything and enters the start module; false when it is missing.
+  // Modules are read and parsed once per story: each is kept from its first
+  // use until the next Start, so a module that CALLs or JUMPs in a loop costs
+  // no file access. A changed module file, or a new one in the patch folder,
+  // is picked up when the next story starts (back at the title, or the next
+  // time the program runs).
   bool Start(const TScriptStartParameters& parameters);
   // Back to the stopped state: no module, depth 0.
   void Reset();
@@ -90,6 +96,9 @@ public:
 
 private:
   std::unique_ptr<TScriptFile> LoadModule(const qelib::TString& name, bool bySystem);
+  // The parsed module of that name, read from the source on first use; null
+  // when it does not exist.
+  const TModuleImage* Parsed(const qelib::TString& name);
   // The module name a cross-module target names, or false.
   bool TargetName(int32_t target, qelib::TString& out) const;
 
@@ -98,6 +107,8 @@ private:
   TScriptStartParameters parameters;
   std::vector<std::unique_ptr<TScriptFile>> stack;
   TDumpedObject textSnapshot;
+  // Every module asked for since Start, missing ones as nothing.
+  std::map<qelib::TString, std::optional<TModuleImage>> parsed;
 };
 
 // A module name ready for a diagnostic (UTF-8).

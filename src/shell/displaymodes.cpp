@@ -33,6 +33,9 @@ void TDisplayModes::TakeClientSize() {
 void TDisplayModes::FitToDesktop() {
   const platform::TSize desktop = display.DesktopSize();
   TakeClientSize();
+  // A desktop of unknown size (no display) says nothing about what fits:
+  // the window keeps the player's size.
+  if (desktop.width <= 0 || desktop.height <= 0) return;
   if (desktop.width > settings.DesktopScreenWidth && desktop.height > settings.DesktopScreenHeight &&
       settings.DesktopScreenWidth > state.clientWidth && settings.DesktopScreenHeight > state.clientHeight) {
     settings.ScreenResolution = 0;

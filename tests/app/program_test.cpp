@@ -32,8 +32,9 @@ protected:
 
   // Runs orv with the test's own data and lock folders; returns its exit code.
   int Run(const std::string& arguments) {
-    const std::string command = "XDG_DATA_HOME='" + (dir.path / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                dir.path.string() + "' '" ORV_PROGRAM "' " + arguments + " 2>'" +
+    const std::string command = "XDG_DATA_HOME='" + (dir.path / "data").string() + "' XDG_CONFIG_HOME='" +
+                                (dir.path / "config").string() + "' XDG_RUNTIME_DIR='" + dir.path.string() +
+                                "' " + environment + " '" ORV_PROGRAM "' " + arguments + " 2>'" +
                                 (dir.path / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -42,8 +43,12 @@ protected:
     return dir.path / "data" / kVendorFolder / kGameFolder / "menu.inf";
   }
 
+  std::string Errors() const { return testsupport::ReadText(dir.path / "stderr.txt"); }
+
   testsupport::TTempDir dir;
   std::filesystem::path game = dir.path / "game";
+  // Variable settings put before the program ("env -u DISPLAY", ...).
+  std::string environment;
 };
 
 TEST_F(ProgramTest, HeadlessRunDumpsStateAndWritesSettingsAtExit) {
@@ -123,6 +128,26 @@ TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
   EXPECT_NE(text.find("GLO[1]="), std::string::npos) << text;
 }
 
+// The settings file reaches the disk before it is renamed into place, and
+// the rename before the program ends: a power cut never leaves it empty.
+TEST_F(ProgramTest, SettingsAreFlushedAroundTheRename) {
+  const auto trace = dir.path / "trace.txt";
+  environment = "strace -f -qq -o '" + trace.string() + "' -e trace=fsync,rename,renameat,renameat2";
+  ASSERT_EQ(Run("--headless " + game.string()), 0) << Errors();
+  const std::string calls = testsupport::ReadText(trace);
+  const size_t rename = calls.find("menu.inf\"");
+  ASSERT_NE(rename, std::string::npos) << calls;
+  EXPECT_NE(calls.rfind("fsync(", rename), std::string::npos) << calls;
+  EXPECT_NE(calls.find("fsync(", rename), std::string::npos) << calls;
+}
+
+TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenFailsTheRun) {
+  // The temporary cannot be created where a folder of its name stands.
+  std::filesystem::create_directories(SettingsFile().parent_path() / ".menu.inf.tmp");
+  EXPECT_EQ(Run("--headless " + game.string()), 1);
+  EXPECT_NE(Errors().find("cannot write the settings file"), std::string::npos) << Errors();
+}
+
 // The demo opens with its scene of messages: a click completes the typing
 // page, Enter shows the next, a named page with a voice, which a third
 // click completes. Its picture is the golden one.
@@ -146,9 +171,46 @@ TEST_F(ProgramTest, WithoutAGameFolderTheDemoShowsItsMessages) {
                                     golden::UpdateRequested()));
 }
 
+// An automation run whose story never starts fails: none of its frames ran.
 TEST_F(ProgramTest, AGameWithoutAStoryEndsWithAMessage) {
-  EXPECT_EQ(Run("--headless --frames 3 " + (dir.path / "empty").string()), 0);
-  EXPECT_NE(testsupport::ReadText(dir.path / "stderr.txt").find("no module"), std::string::npos);
+  EXPECT_EQ(Run("--headless --frames 3 " + (dir.path / "empty").string()), 1);
+  EXPECT_NE(Errors().find("no module"), std::string::npos);
+  EXPECT_NE(Errors().find("the run ended after 0 of 3 frames"), std::string::npos) << Errors();
+}
+
+TEST_F(ProgramTest, AScriptOnAMediumThatIsNotThereFailsTheRun) {
+  testsupport::WriteText(dir.path / "config" / kVendorFolder / kDirectoryConfigName,
+                         "Directory_MISC=1:/misc\nMedium_1=" + (dir.path / "no-disc").string() + "\n");
+  EXPECT_EQ(Run("--headless --frames 3 " + game.string()), 1);
+  EXPECT_NE(Errors().find("the run ended after 0 of 3 frames"), std::string::npos) << Errors();
+}
+
+TEST_F(ProgramTest, ArgumentsOutOfRangeAreRefused) {
+  testsupport::WriteText(dir.path / "wheel.txt", "0 wheel 99999999\n");
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--frames 99999999999", "--frames takes a count from 1 to 2147483647, not \"99999999999\""},
+      {"--frames 0", "--frames takes a count"},
+      {"--frames 3 --shot 3:late.png", "--shot 3:late.png comes after the last frame (2)"},
+      {"--dump 1:late.txt", "--dump 1:late.txt comes after the last frame (0)"},
+      {"--shot 99999999999:x.png", "expected FRAME:FILE"},
+      {"--input " + (dir.path / "wheel.txt").string(), "wheel.txt:1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run("--headless " + c.arguments + " " + game.string()), 2) << c.arguments;
+    EXPECT_NE(Errors().find(c.message), std::string::npos) << Errors();
+  }
+}
+
+// Without an X server or Wayland the program says so and leaves at once.
+TEST_F(ProgramTest, WithoutADisplayTheProgramSuggestsHeadless) {
+  environment = "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY";
+  const int code = Run(game.string());
+  EXPECT_NE(code, 0);
+  EXPECT_NE(code, 124) << "timed out";
+  EXPECT_NE(Errors().find("use --headless"), std::string::npos) << Errors();
 }
 
 TEST_F(ProgramTest, ABadInputScriptIsReportedWithItsLine) {
@@ -165,6 +227,11 @@ TEST_F(ProgramTest, ASecondInstanceLeavesAtOnceAndTouchesNothing) {
   ASSERT_NE(firstInstance, nullptr);
   EXPECT_EQ(Run("--headless --frames 100000"), 0);
   EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+  // A player who started it from a terminal learns why nothing happened.
+  EXPECT_NE(Errors().find("another copy is already running (it holds " +
+                          system.InstanceLockFile(kInstanceName).string() + ")"),
+            std::string::npos)
+      << Errors();
   // The first instance still holds its lock.
   EXPECT_EQ(system.LockSingleInstance(kInstanceName), nullptr);
 }

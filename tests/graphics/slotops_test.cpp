@@ -114,6 +114,11 @@ TEST_F(SlotOps, CopyBitmapAndExport) {
   ASSERT_TRUE(Slots().LoadImageFile(5, jpeg.data(), jpeg.size()));
   ASSERT_TRUE(Slots().Export(5, out));
   for (uint32_t p : out.pixels) ASSERT_EQ(p >> 24, 255u);
+
+  // A tiny image far out on a huge canvas (a damaged file) is refused rather
+  // than padded to gigabytes.
+  LoadPicture(6, TPixelPlane{1, 1, true, {0xFF010203}}, 0, {65535, 65535, 65534, 65534});
+  EXPECT_FALSE(Slots().Export(6, out));
 }
 
 TEST_F(SlotOps, FlipMirrorsCodedImages) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "app/pngfile.h"
 #include "platform/platform.h"
 #include "resources/dialogs.h"
+#include "shell/displaymodes.h"
 #include "shell/menubar.h"
 #include "shell/windowproc.h"
 #include "support/files.h"
@@ -29,6 +31,14 @@ protected:
   }
 
   static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+  // The window manager's close button.
+  static SDL_Event CloseButton() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    return event;
+  }
 
   static SDL_Event Key(SDL_Keycode code) {
     SDL_Event event{};
@@ -88,8 +98,7 @@ TEST_F(SdlPlatformTest, FullScreenScalesThePictureAndKeepsClientCoordinates) {
 
 TEST_F(SdlPlatformTest, ClosingAsksAndNoKeepsTheWindow) {
   TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
-  SDL_Event close{};
-  close.type = SDL_QUIT;
+  const SDL_Event close = CloseButton();
   Push(close);
   Push(Key(SDLK_ESCAPE));  // answers the exit question with "いいえ"
   EXPECT_FALSE(PumpAll(proc));
@@ -102,10 +111,19 @@ TEST_F(SdlPlatformTest, ClosingAsksAndNoKeepsTheWindow) {
 TEST_F(SdlPlatformTest, WithoutConfirmationClosingIsImmediate) {
   settings.NoConfirmDialog = true;
   TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
-  SDL_Event close{};
-  close.type = SDL_QUIT;
-  Push(close);
+  Push(CloseButton());
   EXPECT_TRUE(PumpAll(proc));
+}
+
+// Logging out or Ctrl+C in the terminal quits as the confirmed menu quit
+// does: no exit question, even when the player wants one.
+TEST_F(SdlPlatformTest, TerminationSignalsQuitWithoutAsking) {
+  TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
+  for (const int signal : {SIGTERM, SIGINT}) {
+    ASSERT_EQ(std::raise(signal), 0);
+    Push(Key(SDLK_ESCAPE));  // would answer an exit question with "いいえ"
+    EXPECT_TRUE(PumpAll(proc)) << signal;
+  }
 }
 
 TEST_F(SdlPlatformTest, PresentingAPictureSucceeds) {
@@ -212,6 +230,23 @@ TEST_F(SdlPlatformTest, AnOpenedMenuLooksAsItShould) {
   Push(motion);
   PumpAll(proc);
   EXPECT_EQ(input.mouseX, mouseX);
+}
+
+// On a 1920 x 1080 desktop with no settings file the first window is the
+// largest size, 1280 x 720: the desktop's size is known before the window
+// opens, so the fit rule has something to fit.
+TEST(SdlFirstRun, TheFirstWindowIsTheLargestThatFitsTheDesktop) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  const std::unique_ptr<platform::TPlatform> sdl = platform::CreateSdlPlatform();
+  ASSERT_EQ(sdl->Display().DesktopSize(), (platform::TSize{1920, 1080}))
+      << "run under xvfb-run -s \"-screen 0 1920x1080x24\"";
+  TShellState state;
+  TSettings settings;
+  TDisplayModes modes(sdl->Display(), sdl->Dialogs(), state, settings, {});
+  modes.FitToDesktop();
+  EXPECT_EQ(state.clientWidth, 1280);
+  EXPECT_EQ(state.clientHeight, 720);
+  EXPECT_TRUE(sdl->Display().Open("orv test", {state.clientWidth, state.clientHeight}, true));
 }
 
 }  // namespace

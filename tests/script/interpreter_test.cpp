@@ -159,23 +159,47 @@ TEST_F(Interpreter, ReturnFromASystemCallRestoresTheSavedWaitState) {
 }
 
 TEST_F(Interpreter, AModuleThatNeverWaitsIsStoppedByTheInstructionLimit) {
-  // The first loops without waiting; the second waits, but while skipping
-  // every wait ends at once.
-  TModuleBuilder plain, skipped;
-  plain.Op(10, {0});
-  skipped.Op(28, {F(1.0f)});
-  skipped.Op(10, {0});
-  for (TModuleBuilder* start : {&plain, &skipped}) {
-    errors.clear();
-    Add("start", *start);
-    Begin();
-    settings.Skip = true;
-    settings.SkipMode = 1;
-    game.interpreter.SetInstructionLimit(100000);
-    Frame();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("without waiting"), std::string::npos);
-  }
+  TModuleBuilder start;
+  start.Op(10, {0});
+  Add("start", start);
+  Begin();
+  game.interpreter.SetInstructionLimit(100000);
+  Frame();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("without waiting"), std::string::npos);
+}
+
+// While skipping every wait ends at once, but a step passes only one of them
+// and stops at the next: a story that waits for nothing else goes round once
+// a frame instead of spinning.
+TEST_F(Interpreter, WhileSkippingEachEndedWaitYieldsTheFrame) {
+  TModuleBuilder start;
+  const int32_t loop = start.Op(20, {kGlo1, script::kAssignAdd, F(1.0f)});
+  start.Op(28, {F(1.0f)});
+  start.Op(10, {static_cast<uint32_t>(loop)});
+  Add("start", start);
+  Begin();
+  settings.Skip = true;
+  settings.SkipMode = 1;
+  Frames(3);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(Glo(1), 6.0f);
+}
+
+// A step is bounded in time too: a loop whose instructions are slow (here a
+// clock that runs 10 ms per reading) ends after a second, long before the
+// instruction limit.
+TEST_F(Interpreter, AStepThatRunsASecondWithoutWaitingEnds) {
+  TModuleBuilder start;
+  start.Op(10, {0});
+  Add("start", start);
+  Begin();
+  uint32_t now = 0;
+  game.interpreter.SetStepClock([&now] { return now += 10; });
+  Frame();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("without waiting, for over a second"), std::string::npos) << errors[0];
+  EXPECT_LE(now, 1000u + 2 * 10u);
 }
 
 TEST_F(Interpreter, AFailedJumpAtTheBottomEndsTheStoryCleanly) {

@@ -195,6 +195,10 @@ TEST(OrvScript, ErrorsNameFileLineAndColumn) {
       {"  return\n", "t.txt: missing .unique"},
       {".unique 1\nx: return\nx: return\n", "t.txt:3:1: label x defined twice"},
       {".unique 1\n  choice 1, {\"a\"}\n", "t.txt:2:13: expected a record of 2 operands"},
+      // The assembler writes only modules the disassembler reads back.
+      {".unique 1\n.order text, code, text\n", "t.txt:2:20: section text named twice"},
+      {".unique 1\n.order text, names\n  return\n", "t.txt:2:1: .order leaves out the code section"},
+      {".unique 1\n.order names, code\n  message \"A\"\n", "t.txt:2:1: .order leaves out the text section"},
   };
   for (const auto& c : cases) {
     try {

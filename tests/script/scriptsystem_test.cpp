@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "scriptfixture.h"
 
 namespace {
@@ -172,6 +174,46 @@ TEST_F(ModuleControl, ASaveNamingAMissingModuleIsRefusedAndKeepsTheGame) {
   for (int32_t cut = 0; cut + 1 < static_cast<int32_t>(record.size()); cut += 97) {
     EXPECT_EQ(system.LoadFrom({}, record.data(), cut), -1);
   }
+}
+
+// Counts the file images it hands out.
+struct TCountingSource : script::TMemoryModuleSource {
+  std::optional<script::TBytes> Find(const qelib::TString& name) override {
+    ++finds[name];
+    return TMemoryModuleSource::Find(name);
+  }
+  std::map<qelib::TString, int> finds;
+};
+
+// A module called in a loop is read and parsed once per story, and a module
+// changed between stories is read again.
+TEST(ModuleCache, ModulesAreReadOncePerStory) {
+  TCountingSource source;
+  script::TScriptDiagnostics diagnostics;
+  script::TScriptSystem system{source, diagnostics};
+  TModuleBuilder start(1), a(2), changed(7);
+  const int32_t aTarget = static_cast<int32_t>(start.ModuleTarget("a"));
+  const int32_t missingTarget = static_cast<int32_t>(start.ModuleTarget("missing"));
+  start.Op(12);
+  a.Op(12);
+  changed.Op(12);
+  source.Add("start.ocb", start.Build());
+  source.Add("a.ocb", a.Build());
+  ASSERT_TRUE(system.Start({}));
+  for (int i = 0; i < 100; ++i) {
+    system.Call(aTarget, 0);
+    ASSERT_TRUE(system.Return());
+    system.Call(missingTarget, 0);
+  }
+  EXPECT_EQ(source.finds["a"], 1);
+  EXPECT_EQ(source.finds["missing"], 1);
+
+  source.Remove("a.ocb");
+  source.Add("a.ocb", changed.Build());
+  ASSERT_TRUE(system.Start({}));
+  system.Call(aTarget, 0);
+  EXPECT_EQ(system.Running()->Unique(), 7u);
+  EXPECT_EQ(source.finds["a"], 2);
 }
 
 TEST(ScriptSystemStart, TracesOnlyWhenTracing) {

@@ -34,20 +34,20 @@ TEST_F(SettingsFileTest, FirstRunWritesEveryKeyInSaveOrder) {
 TEST_F(SettingsFileTest, ReadsTrimmedFieldsAndSignedValues) {
   WriteText(file,
             " FontSpeed \t=  3 \r\nCVList=0xffffffff\nFontName= IPAGothic \r\n"
-            "MusicVolume=abc\r\nSkipMode=-1\r\nEffectVolume=0X1F\r\nAutoMode=0x00000002\r\n");
+            "MusicVolume=abc\r\nSkipMode=-1\r\nTextPageSpeed=0X1F\r\nAutoMode=0x00000002\r\n");
   TSettings settings(file);
   EXPECT_EQ(settings.FontSpeed, 3);
   EXPECT_EQ(settings.CVList, -1);
   EXPECT_EQ(settings.FontName, "IPAGothic");
   EXPECT_EQ(settings.MusicVolume, 0);  // malformed value reads as 0
   EXPECT_EQ(settings.SkipMode, -1);
-  EXPECT_EQ(settings.EffectVolume, 31);
+  EXPECT_EQ(settings.TextPageSpeed, 31);
   EXPECT_TRUE(settings.AutoMode);         // any non-zero value is true
   EXPECT_EQ(settings.FontDecoration, 2);  // missing key: default
 }
 
 TEST_F(SettingsFileTest, SaveKeepsUnknownLinesDropsCommentsAndUpdatesFirstDuplicate) {
-  WriteText(file, "# a comment\r\nMyTool=yes\r\nFontSpeed=1\r\nFontSpeed=2\r\nLonelyKey\r\n");
+  WriteText(file, "# a comment\r\n My Tool = a=b =c \r\nFontSpeed=1\r\nFontSpeed=2\r\nLonelyKey\r\n");
   {
     TSettings settings(file);
     EXPECT_EQ(settings.FontSpeed, 1);  // the first line wins
@@ -55,7 +55,9 @@ TEST_F(SettingsFileTest, SaveKeepsUnknownLinesDropsCommentsAndUpdatesFirstDuplic
   }
   const std::string text = ReadText(file);
   EXPECT_EQ(text.find('#'), std::string::npos);
-  EXPECT_TRUE(text.starts_with("MyTool=yes\r\nFontSpeed=0x00000003\r\nFontSpeed=2\r\nLonelyKey\r\n")) << text;
+  // Lines the program does not know stay exactly as they were.
+  EXPECT_TRUE(text.starts_with(" My Tool = a=b =c \r\nFontSpeed=0x00000003\r\nFontSpeed=2\r\nLonelyKey\r\n"))
+      << text;
   TSettings reread(file);
   EXPECT_EQ(reread.FontSpeed, 3);
 }
@@ -64,11 +66,48 @@ TEST_F(SettingsFileTest, FailedWriteLeavesThePreviousFileIntact) {
   WriteText(file, "FontSpeed=1\r\n");
   // The temporary file cannot be created where a folder of its name stands.
   std::filesystem::create_directory(dir.path / ".menu.inf.tmp");
+  testing::internal::CaptureStderr();
   {
     TSettings settings(file);
     settings.FontSpeed = 3;
+    EXPECT_FALSE(settings.SaveAtExit());
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "orv: cannot write the settings file " + file.string() + "; the previous one is kept\n");
   EXPECT_EQ(ReadText(file), "FontSpeed=1\r\n");
+}
+
+// A file that cannot be read is not replaced by the defaults: it is kept
+// beside, and the player is told.
+TEST_F(SettingsFileTest, AnUnreadableFileIsSetAsideAndReported) {
+  const std::string damaged("FontSpeed=1\r\n\0\x07\xff", 16);
+  WriteText(file, damaged);
+  testing::internal::CaptureStderr();
+  {
+    TSettings settings(file);
+    EXPECT_EQ(settings.FontSpeed, 2);  // the default
+  }
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find(file.string() + " cannot be read; it is kept as " + file.string() + ".unreadable"),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(ReadText(dir.path / "menu.inf.unreadable"), damaged);
+  EXPECT_NE(ReadText(file).find("FontSpeed=0x00000002\r\n"), std::string::npos);
+}
+
+// Settings that size or shift something are held to the values they can take.
+TEST_F(SettingsFileTest, ValuesThatSizeSomethingAreClampedToTheirRange) {
+  WriteText(file,
+            "SoundBuffer=-1\r\nScreenResolution=0x7fffffff\r\nFontWidth=9\r\nMusicVolume=-3\r\n"
+            "SystemVolume=5\r\n");
+  TSettings settings(file);
+  EXPECT_EQ(settings.SoundBuffer, 0);
+  EXPECT_EQ(settings.ScreenResolution, 3);
+  EXPECT_EQ(settings.FontWidth, 1);
+  EXPECT_EQ(settings.MusicVolume, 0);
+  EXPECT_EQ(settings.SystemVolume, 4);
+  WriteText(file, "SoundBuffer=0x40\r\n");
+  EXPECT_EQ(TSettings(file).SoundBuffer, 2);
 }
 
 TEST(Settings, NonPersistentCopiesUseFactoryDefaultsAndCompare) {

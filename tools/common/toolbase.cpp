@@ -1,9 +1,18 @@
 #include "common/toolbase.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+
+#include "qelib/codepage.h"
 
 namespace tools {
 
@@ -72,29 +81,75 @@ int64_t ParseInt(std::string_view text, std::string_view what) {
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) throw TToolError(path.string() + ": no such file");
+  if (std::filesystem::is_directory(status)) throw TToolError(path.string() + ": is a folder, not a file");
+  if (!std::filesystem::is_regular_file(status)) throw TToolError(path.string() + ": not a regular file");
+  const uint64_t size = std::filesystem::file_size(path, error);
+  if (error) throw TToolError(path.string() + ": " + error.message());
+  if (size > kMaxInputBytes) {
+    throw TToolError(path.string() + ": too large (" + std::to_string(size) + " bytes, at most " +
+                     std::to_string(kMaxInputBytes) + ")");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TToolError(path.string() + ": cannot open for reading");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw TToolError(path.string() + ": read failed");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || static_cast<uint64_t>(in.gcount()) != size)
+    throw TToolError(path.string() + ": read failed");
   return bytes;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw TToolError(path.string() + ": cannot open for writing");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw TToolError(path.string() + ": write failed");
-    }
-  }
+TOutputFile::TOutputFile(std::filesystem::path targetPath) : target(std::move(targetPath)) {
   std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) throw TToolError(path.string() + ": " + error.message());
+  if (target.filename().empty() || std::filesystem::is_directory(target, error)) {
+    throw TToolError(target.string() + ": is a folder, not a file");
+  }
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) throw TToolError(target.string() + ": cannot open for writing: " + std::strerror(errno));
+  // mkstemp creates the file for its owner only; the output gets the
+  // permissions any new file of the user's gets.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  close(fd);
+  temporary = pattern;
+}
+
+TOutputFile::~TOutputFile() {
+  if (committed) return;
+  std::error_code ignored;
+  std::filesystem::remove(temporary, ignored);
+}
+
+void TOutputFile::Commit() {
+  std::error_code error;
+  std::filesystem::rename(temporary, target, error);
+  if (error) throw TToolError(target.string() + ": " + error.message());
+  committed = true;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  TOutputFile output(path);
+  std::ofstream out(output.Temporary(), std::ios::binary | std::ios::trunc);
+  if (!out) throw TToolError(path.string() + ": cannot open for writing");
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw TToolError(path.string() + ": write failed");
+  out.close();
+  output.Commit();
+}
+
+// The converter turns what it cannot convert into "?", and "?" is never part
+// of a two-byte character, so a count of them tells whether anything was lost.
+std::string Cp932Name(const std::string& utf8, const std::string& where) {
+  const std::string cp932 = qelib::Utf8ToCp932(utf8);
+  if (std::count(cp932.begin(), cp932.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
+    throw TToolError(where + ": the name \"" + utf8 + "\" has no code page 932 form");
+  }
+  return cp932;
 }
 
 int RunTool(std::string_view name, std::string_view usage, int argc, char** argv,

@@ -43,10 +43,44 @@ private:
 // Parses a decimal or 0x-prefixed integer; fails naming the option.
 int64_t ParseInt(std::string_view text, std::string_view what);
 
+// The largest input a tool reads: every format the tools handle addresses
+// its bytes with signed 32-bit offsets.
+constexpr uint64_t kMaxInputBytes = 0x7FFFFFFF;
+
+// Reads a whole regular file of at most kMaxInputBytes; a folder, a device or
+// a pipe is refused with a message naming it, so /dev/zero or a FIFO never
+// fills the memory.
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
-// Writes through a temporary file renamed into place, so a failed write
-// never leaves a half-written output behind.
+
+// A uniquely named temporary file beside a target, created empty when the
+// object is made; Commit renames it over the target, and it is removed when
+// the object goes without a Commit. An existing file of the user's is never
+// taken for the temporary, and a target that names a folder is refused before
+// anything is created.
+class TOutputFile {
+public:
+  explicit TOutputFile(std::filesystem::path target);
+  ~TOutputFile();
+  TOutputFile(const TOutputFile&) = delete;
+  TOutputFile& operator=(const TOutputFile&) = delete;
+
+  // Where to write the bytes until Commit.
+  const std::filesystem::path& Temporary() const { return temporary; }
+  void Commit();
+
+private:
+  std::filesystem::path target;
+  std::filesystem::path temporary;
+  bool committed = false;
+};
+
+// Writes through a TOutputFile, so a failed write never leaves a half-written
+// output behind.
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+
+// The code page 932 form of a UTF-8 name, the form names take inside the
+// engine's files; a name with no such form fails, naming where it came from.
+std::string Cp932Name(const std::string& utf8, const std::string& where);
 
 // Runs body and turns TToolError and other exceptions into a message and
 // exit code 1. "--help" or "-h" as the first argument prints usage and

@@ -43,11 +43,20 @@ std::vector<std::string> JoinPairOptions(int argc, char** argv) {
   return args;
 }
 
+// Canvas sizes and positions are stored in 16 bits.
+int32_t ParseCoordinate(const std::string& text, std::string_view what) {
+  const int64_t value = tools::ParseInt(text, what);
+  if (value < 0 || value > int64_t(orvimage::kMaxDimension)) {
+    throw tools::TToolError(std::string(what) + " values must lie in 0.." +
+                            std::to_string(orvimage::kMaxDimension) + ", not " + text);
+  }
+  return int32_t(value);
+}
+
 std::pair<int32_t, int32_t> ParsePair(const std::string& text, std::string_view what) {
   const size_t comma = text.find(',');
   if (comma == std::string::npos) throw tools::TToolError(std::string(what) + " needs two numbers");
-  return {int32_t(tools::ParseInt(text.substr(0, comma), what)),
-          int32_t(tools::ParseInt(text.substr(comma + 1), what))};
+  return {ParseCoordinate(text.substr(0, comma), what), ParseCoordinate(text.substr(comma + 1), what)};
 }
 
 // Runs a conversion, turning an encoding failure into a message naming the file.
@@ -100,9 +109,16 @@ void Anim(tools::TArgs& args) {
   const std::vector<uint8_t> text = tools::ReadFile(input);
   const std::filesystem::path folder = std::filesystem::path(input).parent_path();
   std::string current = input;
+  // A file the manifest names that cannot be read is reported on the
+  // manifest's line; a picture that cannot be decoded names the picture.
   auto read = [&](const std::filesystem::path& path) {
-    current = path.string();
-    return tools::ReadFile(path);
+    try {
+      current = path.string();
+      return tools::ReadFile(path);
+    } catch (const tools::TToolError& error) {
+      current = input;
+      throw orvimage::TEncodeError(error.what());
+    }
   };
   const TSgxFile animation = ForFile(input, [&] {
     try {

@@ -13,7 +13,6 @@ constexpr size_t kMaxShortRun = 63;
 constexpr size_t kMaxLongRun = 16383;
 constexpr uint8_t kRunRepeat = 0x80;
 constexpr uint8_t kRunLong = 0x40;
-constexpr uint32_t kMaxDimension = 65535;
 
 uint8_t Channel(uint32_t pixel, int index) { return uint8_t(pixel >> (8 * index)); }
 

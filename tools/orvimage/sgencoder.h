@@ -23,6 +23,9 @@ struct TPlacement {
   int32_t x = 0, y = 0;
 };
 
+// Image chunks store sizes and positions in 16 bits.
+constexpr uint32_t kMaxDimension = 65535;
+
 constexpr int32_t kCodingRaw = 0;
 constexpr int32_t kCodingPlanarRuns = 1;
 constexpr int32_t kCodingNibblePalette = 2;

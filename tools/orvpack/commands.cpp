@@ -23,17 +23,6 @@ namespace {
 
 constexpr size_t kPiece = 1048576;
 
-// The code page 932 form of a UTF-8 name. The converter turns what it cannot
-// convert into "?", and "?" is never part of a two-byte character, so a
-// count of them tells whether anything was lost.
-qelib::TString ToCp932(const std::string& utf8, const std::string& where) {
-  const qelib::TString cp932 = qelib::Utf8ToCp932(utf8);
-  if (std::count(cp932.begin(), cp932.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
-    throw TToolError(where + ": the name \"" + utf8 + "\" has no code page 932 form");
-  }
-  return cp932;
-}
-
 std::string Utf8(const qelib::TString& cp932) { return qelib::Cp932ToUtf8(cp932); }
 
 TPackInput FileInput(const fs::path& file, const std::string& name) {
@@ -41,7 +30,7 @@ TPackInput FileInput(const fs::path& file, const std::string& name) {
   const uint64_t size = fs::file_size(file, error);
   if (error) throw TToolError(file.string() + ": " + error.message());
   TPackInput input;
-  input.name = ToCp932(name, file.string());
+  input.name = tools::Cp932Name(name, file.string());
   input.file = file;
   input.size = size;
   return input;
@@ -79,23 +68,15 @@ std::vector<TPackInput> CollectAll(const std::vector<std::string>& arguments) {
 // Writes the archive through a temporary beside it, renamed into place only
 // when everything was written.
 void WriteArchive(const fs::path& archive, std::vector<TPackInput> members, const TPackOptions& options) {
-  const fs::path temporary = TemporaryFor(archive);
-  try {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw TToolError(archive.string() + ": cannot open for writing");
-    TProgress progress("packing");
-    WritePack(out, std::move(members), options,
-              [&](size_t done, size_t total, const qelib::TString&) { progress.Update(done, total); });
-    out.close();
-    if (!out) throw TToolError(archive.string() + ": write failed");
-    std::error_code error;
-    fs::rename(temporary, archive, error);
-    if (error) throw TToolError(archive.string() + ": " + error.message());
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw;
-  }
+  tools::TOutputFile output(archive);
+  std::ofstream out(output.Temporary(), std::ios::binary | std::ios::trunc);
+  if (!out) throw TToolError(archive.string() + ": cannot open for writing");
+  TProgress progress("packing");
+  WritePack(out, std::move(members), options,
+            [&](size_t done, size_t total, const qelib::TString&) { progress.Update(done, total); });
+  out.close();
+  if (!out) throw TToolError(archive.string() + ": write failed");
+  output.Commit();
 }
 
 void OpenArchive(const fs::path& archive, TPackArchive& pack) {
@@ -107,8 +88,9 @@ void OpenArchive(const fs::path& archive, TPackArchive& pack) {
 void CopyMember(const fs::path& archive, uint64_t offset, uint64_t size, const fs::path& target) {
   TFile in = TFile::OpenForRead(archive);
   if (!in.Valid() || !in.Seek(offset)) throw TToolError(archive.string() + ": cannot read");
-  TFile out = TFile::OpenForWrite(target);
-  if (!out.Valid()) throw TToolError(target.string() + ": cannot open for writing");
+  tools::TOutputFile output(target);
+  std::ofstream out(output.Temporary(), std::ios::binary | std::ios::trunc);
+  if (!out) throw TToolError(target.string() + ": cannot open for writing");
   std::vector<uint8_t> piece(static_cast<size_t>(std::min<uint64_t>(size, kPiece)));
   for (uint64_t left = size; left > 0;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
@@ -118,10 +100,29 @@ void CopyMember(const fs::path& archive, uint64_t offset, uint64_t size, const f
       if (n == 0) throw TToolError(archive.string() + ": ends inside a member");
       got += n;
     }
-    if (out.Write(piece.data(), want) != want) throw TToolError(target.string() + ": write failed");
+    out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(want));
     left -= want;
   }
-  if (!out.Close()) throw TToolError(target.string() + ": write failed");
+  out.close();
+  if (!out) throw TToolError(target.string() + ": write failed");
+  output.Commit();
+}
+
+// Where member i lands below folder; refuses a member that would land outside
+// it, lies beyond the end of the file, or would replace the archive itself.
+fs::path ExtractTarget(const fs::path& archive, TPackArchive& pack, int32_t i, const fs::path& folder) {
+  const std::string name = files::DiskName(pack.NameAt(i));
+  const std::optional<fs::path> relative = files::ContainedPath(name);
+  if (!relative)
+    throw TToolError(archive.string() + ": member \"" + name + "\" would land outside " + folder.string());
+  if (!pack.Readable(i))
+    throw TToolError(archive.string() + ": member \"" + name + "\" lies beyond the end of the file");
+  const fs::path target = folder / *relative;
+  std::error_code error;
+  if (fs::equivalent(target, archive, error)) {
+    throw TToolError(archive.string() + ": member \"" + name + "\" would overwrite the archive itself");
+  }
+  return target;
 }
 
 }  // namespace
@@ -167,28 +168,25 @@ void Extract(const fs::path& archive, const std::vector<std::string>& members, c
     std::map<qelib::TString, int32_t> index;
     for (int32_t i = 0; i < pack.Count(); ++i) index.emplace(pack.NameAt(i), i);
     for (const std::string& member : members) {
-      qelib::TString key = ToCp932(member, member);
+      qelib::TString key = tools::Cp932Name(member, member);
       if (pack.UpperCaseNames()) key = files::FoldUpper(key);
       const auto found = index.find(key);
       if (found == index.end()) throw TToolError(archive.string() + ": no member \"" + member + "\"");
       chosen.push_back(found->second);
     }
   }
+  // Every target is checked before anything is written, so a refused member
+  // leaves no partial extraction behind.
+  std::vector<fs::path> targets;
+  for (const int32_t i : chosen) targets.push_back(ExtractTarget(archive, pack, i, folder));
   TProgress progress("extracting");
   for (size_t k = 0; k < chosen.size(); ++k) {
-    const int32_t i = chosen[k];
     progress.Update(k, chosen.size());
-    const std::string name = files::DiskName(pack.NameAt(i));
-    const std::optional<fs::path> relative = files::ContainedPath(name);
-    if (!relative)
-      throw TToolError(archive.string() + ": member \"" + name + "\" would land outside " + folder.string());
-    if (!pack.Readable(i))
-      throw TToolError(archive.string() + ": member \"" + name + "\" lies beyond the end of the file");
-    const fs::path target = folder / *relative;
+    const fs::path& target = targets[k];
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (error) throw TToolError(target.parent_path().string() + ": " + error.message());
-    const TPackArchive::TEntry* e = pack.EntryAt(i);
+    const TPackArchive::TEntry* e = pack.EntryAt(chosen[k]);
     CopyMember(archive, pack.DataBase() + e->dataOffset, e->size, target);
   }
 }

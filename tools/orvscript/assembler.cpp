@@ -1,5 +1,6 @@
 #include "orvscript/assembler.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <map>
@@ -49,6 +50,7 @@ private:
     Fail(s.line, node.column, message);
   }
   void ParseLines();
+  void CheckOrderKeepsEverything() const;
   void Measure(TStatement& s);
   void Emit(TStatement& s);
   void Directive(TStatement& s);
@@ -70,6 +72,7 @@ private:
   TPool text{2};
   TPool names{1};
   bool haveUnique = false;
+  size_t orderLine = 0;  // of the .order directive, 0 without one
   bool haveTable = false;
   std::vector<uint32_t> table;
   std::map<int32_t, int32_t> generated;  // message number -> offset
@@ -317,9 +320,13 @@ void TAssembler::Directive(TStatement& s) {
     image.codeKey = static_cast<uint32_t>(Integer(s, s.operands[2], 0, UINT32_MAX));
   } else if (d == ".order") {
     image.order.clear();
+    orderLine = s.line;
     for (const TNode& node : s.operands) {
       const std::optional<script::TSectionKind> kind = SectionKind(node.text);
       if (node.kind != TNode::TKind::Word || !kind) Fail(s, node, "expected text, names or code");
+      if (std::find(image.order.begin(), image.order.end(), *kind) != image.order.end()) {
+        Fail(s, node, "section " + node.text + " named twice");
+      }
       image.order.push_back(*kind);
     }
   } else if (d == ".text") {
@@ -402,7 +409,23 @@ TModuleImage TAssembler::Run() {
       if (number >= 0) image.messages[static_cast<size_t>(number)] = static_cast<uint32_t>(offset);
     }
   }
+  CheckOrderKeepsEverything();
   return image;
+}
+
+// A module may lack a section, but only an empty one: a section with
+// contents that .order leaves out would silently vanish from the module.
+void TAssembler::CheckOrderKeepsEverything() const {
+  if (image.order.empty()) return;
+  const auto listed = [&](script::TSectionKind kind) {
+    return std::find(image.order.begin(), image.order.end(), kind) != image.order.end();
+  };
+  const bool codeHasContents = !image.code.empty() || !image.messages.empty() || image.unique != 0;
+  const char* lost = !listed(script::TSectionKind::Code) && codeHasContents         ? "code"
+                     : !listed(script::TSectionKind::Text) && !image.text.empty()   ? "text"
+                     : !listed(script::TSectionKind::Names) && !image.names.empty() ? "names"
+                                                                                    : nullptr;
+  if (lost) Fail(orderLine, 1, std::string(".order leaves out the ") + lost + " section, which is not empty");
 }
 
 }  // namespace

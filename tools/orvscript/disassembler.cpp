@@ -129,8 +129,9 @@ private:
   std::string NameLiteral(uint32_t offset) const;
   void Header(std::string& out) const;
   void Pools(std::string& out) const;
-  // The table the assembler would generate; nothing when it would refuse to.
-  std::optional<std::vector<uint32_t>> GeneratedTable() const;
+  // Whether the message table is the one the assembler would generate from
+  // the message instructions, so the text can leave it out.
+  bool TableIsGenerated() const;
 
   const TModuleImage& image;
   std::string name;
@@ -306,21 +307,26 @@ std::string TDisassembler::Instruction(const TInstruction& in, int32_t messageIn
   return line + "\n";
 }
 
-std::optional<std::vector<uint32_t>> TDisassembler::GeneratedTable() const {
+bool TDisassembler::TableIsGenerated() const {
   std::map<int32_t, int32_t> generated;
   for (const TPiece& piece : pieces) {
     if (!piece.instruction) continue;
     const std::string_view layout = script::OpcodeInfo(piece.in.opcode)->layout;
     if (!layout.empty() && layout[0] == 'm') generated.emplace(piece.in.Int(0), piece.offset);
   }
-  std::vector<uint32_t> table;
-  if (generated.empty() || generated.rbegin()->first < 0) return table;
-  if (generated.rbegin()->first > kMaxGeneratedMessage) return std::nullopt;
-  table.assign(static_cast<size_t>(generated.rbegin()->first) + 1, 0);
-  for (const auto& [number, offset] : generated) {
-    if (number >= 0) table[static_cast<size_t>(number)] = static_cast<uint32_t>(offset);
+  if (generated.empty() || generated.rbegin()->first < 0) return image.messages.empty();
+  if (generated.rbegin()->first > kMaxGeneratedMessage ||
+      image.messages.size() != static_cast<size_t>(generated.rbegin()->first) + 1) {
+    return false;
   }
-  return table;
+  // Entry by entry, within the table the file holds: a large message number
+  // alone never makes a table of its size.
+  for (size_t i = 0; i < image.messages.size(); ++i) {
+    const auto found = generated.find(static_cast<int32_t>(i));
+    if (image.messages[i] != (found == generated.end() ? 0u : static_cast<uint32_t>(found->second)))
+      return false;
+  }
+  return true;
 }
 
 void TDisassembler::Header(std::string& out) const {
@@ -331,8 +337,7 @@ void TDisassembler::Header(std::string& out) const {
   for (size_t i = 0; i < image.order.size(); ++i)
     out += (i ? ", " : " ") + std::string(SectionName(image.order[i]));
   out += "\n";
-  const std::optional<std::vector<uint32_t>> generated = GeneratedTable();
-  if (!generated || image.messages != *generated) {
+  if (!TableIsGenerated()) {
     out += ".msgtable";
     for (size_t i = 0; i < image.messages.size(); ++i) {
       const uint32_t entry = image.messages[i];

@@ -25,7 +25,8 @@ void AssembleFolderToPack(tools::TArgs& args) {
   std::vector<TSource> sources;
   for (const std::filesystem::path& file : files) {
     const std::vector<uint8_t> text = tools::ReadFile(file);
-    sources.emplace_back(qelib::Utf8ToCp932(file.stem().string()), std::string(text.begin(), text.end()));
+    sources.emplace_back(tools::Cp932Name(file.stem().string(), file.string()),
+                         std::string(text.begin(), text.end()));
   }
   try {
     tools::WriteFile(out, BuildScriptPack(sources, folder.string()));

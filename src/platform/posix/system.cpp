@@ -36,10 +36,14 @@ std::filesystem::path EnvFolder(const char* variable, const char* homeRelative) 
 
 }  // namespace
 
-std::unique_ptr<TInstanceLock> TPosixSystem::LockSingleInstance(const std::string& name) {
+std::filesystem::path TPosixSystem::InstanceLockFile(const std::string& name) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::filesystem::path folder = runtime && runtime[0] == '/' ? runtime : "/tmp";
-  const std::filesystem::path file = folder / (name + ".lock");
+  return folder / (name + ".lock");
+}
+
+std::unique_ptr<TInstanceLock> TPosixSystem::LockSingleInstance(const std::string& name) {
+  const std::filesystem::path file = InstanceLockFile(name);
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return std::make_unique<TInstanceLock>();  // no lock possible: do not refuse to run
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -88,9 +88,44 @@ void TSdlContext::Redraw(const std::function<void()>& extraUi) {
   SDL_RenderPresent(renderer);
 }
 
+namespace {
+
+// Without an X server or Wayland SDL falls back to drivers that show nothing;
+// a window there would run unseen, so only a player who asks for one by
+// SDL_VIDEODRIVER gets it.
+bool DrawsNowhere() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+         (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+// A display server that is there can still refuse a connection for a moment
+// (a busy X server): SDL then falls back as if there were none, so the start
+// is tried a few times before the program gives up on a window.
+bool TSdlDisplay::StartVideo() {
+  constexpr int kAttempts = 5;
+  constexpr uint32_t kRetryDelay = 100;  // milliseconds
+  if (videoTried) return videoStarted;
+  videoTried = true;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0) SDL_Delay(kRetryDelay);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (!DrawsNowhere()) {
+      videoStarted = true;
+      return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SDL_SetError("no X server or Wayland display");
+  return false;
+}
+
 bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "orv: cannot start the video system: %s\n", SDL_GetError());
+  if (!StartVideo()) {
+    std::fprintf(stderr, "orv: no display to open a window on (%s); use --headless to run without one\n",
+                 SDL_GetError());
     return false;
   }
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -142,13 +177,13 @@ void TSdlDisplay::SetClientSize(TSize client) {
 
 TSize TSdlDisplay::DesktopSize() {
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
+  if (!StartVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
   return {mode.w, mode.h};
 }
 
 std::vector<TSize> TSdlDisplay::DisplayModes() {
   std::vector<TSize> modes;
-  const int count = SDL_GetNumDisplayModes(0);
+  const int count = StartVideo() ? SDL_GetNumDisplayModes(0) : 0;
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
     if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back({mode.w, mode.h});

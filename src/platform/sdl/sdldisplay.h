@@ -23,9 +23,14 @@ public:
   void Close() override;
 
 private:
+  // Starts SDL's video system once; the desktop size and display modes need
+  // it as much as the window does.
+  bool StartVideo();
   void CreatePictureTexture();
 
   TSdlContext& ctx;
+  bool videoTried = false;
+  bool videoStarted = false;
   SDL_Cursor* arrow = nullptr;
   SDL_Cursor* busy = nullptr;
 };

@@ -147,7 +147,10 @@ bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
   const bool uiWantsMouse = window && ImGui::GetIO().WantCaptureMouse;
   switch (in.type) {
     case SDL_QUIT:
-      out.kind = TEvent::TKind::Close;
+      // Only SIGINT and SIGTERM send it (closing the last window does not):
+      // the session or the terminal ends the program, as the menu's quit
+      // does once confirmed, without asking.
+      out.kind = TEvent::TKind::Quit;
       return true;
     case SDL_WINDOWEVENT:
       uiFramesPending = 2;
