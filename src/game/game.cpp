@@ -30,7 +30,8 @@ TGame::TGame(TGameServices given)
       systemCommands({scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}),
       movieCommands({services.renderer, services.sound ? services.sound->Device() : nullptr,
                      services.openMovie, scripts.system, scripts.interpreter, scripts.diagnostics,
-                     services.moviePlaying, services.hideCursor}) {
+                     services.moviePlaying, services.hideCursor}),
+      pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   scripts.interpreter.SetStepClock(services.clock);
@@ -43,6 +44,7 @@ TGame::TGame(TGameServices given)
   soundCommands.Register(commands);
   systemCommands.Register(commands);
   movieCommands.Register(commands);
+  pushCommands.Register(commands);
   RegisterTransitionCut(commands, scripts.interpreter.State());
   WireHooks();
 }

@@ -18,6 +18,7 @@
 #include "game/messagecommands.h"
 #include "game/moviecommands.h"
 #include "game/picturecommands.h"
+#include "game/pushcommands.h"
 #include "game/savesystem.h"
 #include "game/scripttextvariables.h"
 #include "game/soundcommands.h"
@@ -131,4 +132,5 @@ private:
   TSoundCommands soundCommands;
   TSystemCommands systemCommands;
   TMovieCommands movieCommands;
+  TPushCommands pushCommands;
 };
