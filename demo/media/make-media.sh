@@ -29,6 +29,15 @@ figure() {
 figure mika '#f4d0b0' '#4060c0'
 figure ren '#e8c098' '#c04848'
 
+# The choice rows: a dim band, a lit band for the selection, a brighter one
+# for the row pressed (1280 x 64, with alpha).
+mkdir -p grp
+convert -size 1280x64 xc:'rgba(20,24,48,0.55)' -fill 'rgba(255,255,255,0.35)' \
+  -draw "rectangle 240,62 1040,63" PNG32:grp/select_base.png
+convert -size 1280x64 xc:'rgba(60,90,160,0.75)' -fill 'rgba(255,255,255,0.8)' \
+  -draw "rectangle 240,62 1040,63" PNG32:grp/select_highlight.png
+convert -size 1280x64 xc:'rgba(120,140,200,0.85)' PNG32:grp/select_preselect.png
+
 # Sounds: a looping tune, rain for the environment, a chime for effects.
 sox -n -r 44100 -c 2 -b 16 music/tune.wav synth 0.5 pluck C4 : synth 0.5 pluck E4 : synth 0.5 pluck G4 \
   : synth 0.5 pluck C5 : synth 0.5 pluck G4 : synth 0.5 pluck E4 : synth 1 pluck C4 gain -6

@@ -31,7 +31,10 @@ TGame::TGame(TGameServices given)
       movieCommands({services.renderer, services.sound ? services.sound->Device() : nullptr,
                      services.openMovie, scripts.system, scripts.interpreter, scripts.diagnostics,
                      services.moviePlaying, services.hideCursor}),
-      pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}) {
+      pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
+      choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
+                      scripts.history, voices, services.renderer,
+                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   scripts.interpreter.SetStepClock(services.clock);
@@ -45,6 +48,7 @@ TGame::TGame(TGameServices given)
   systemCommands.Register(commands);
   movieCommands.Register(commands);
   pushCommands.Register(commands);
+  choiceCommands.Register(commands);
   RegisterTransitionCut(commands, scripts.interpreter.State());
   WireHooks();
 }
@@ -103,6 +107,7 @@ void TGame::BeginStep(script::TStepContext& context) {
 void TGame::ComposeFrame(script::TStepContext& context) {
   ComposePictures(graphics, services.renderer);
   messages.Draw(context);
+  choiceCommands.Draw();
   movieCommands.Draw();
 }
 

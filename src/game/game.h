@@ -15,6 +15,7 @@
 #include "config/inputstate.h"
 #include "config/settings.h"
 #include "game/capture.h"
+#include "game/choicecommands.h"
 #include "game/messagecommands.h"
 #include "game/moviecommands.h"
 #include "game/picturecommands.h"
@@ -100,6 +101,7 @@ public:
   TAllText& Text() { return text; }
   const TMessageCommands& Messages() const { return messages; }
   TSaveSystem& Saves() { return saves; }
+  const TChoiceCommands& Choices() const { return choiceCommands; }
   TPushObject& PushStack() { return push; }
 
 private:
@@ -133,4 +135,5 @@ private:
   TSystemCommands systemCommands;
   TMovieCommands movieCommands;
   TPushCommands pushCommands;
+  TChoiceCommands choiceCommands;
 };

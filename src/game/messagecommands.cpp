@@ -5,6 +5,7 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/readmarking.h"
 #include "save/pushobject.h"
 #include "sound/soundsettings.h"
 #include "sound/voiceplayer.h"
@@ -19,8 +20,6 @@ using script::TInstruction;
 using script::TStepContext;
 
 constexpr int32_t kSkipModeStopAtUnread = 2;
-// The read-state set starts at least this large when it has to grow.
-constexpr int32_t kMinReadStateGrowth = 64;
 // Operands of a link record: the two character indices in one word, the
 // target in the next.
 constexpr int32_t kLinkRecordWords = 2;
@@ -39,10 +38,6 @@ std::vector<TTextSpan> ReadLinks(const TInstruction& in, int32_t countOperand) {
     links.push_back({int32_t(characters & kHalfMask), int32_t(characters >> 16), in.Int(first + 1)});
   }
   return links;
-}
-
-int32_t GrownCapacity(int32_t capacity) {
-  return int32_t(std::min<int64_t>(std::max<int64_t>(int64_t(capacity) * 2, kMinReadStateGrowth), INT32_MAX));
 }
 
 }  // namespace
@@ -118,12 +113,8 @@ void TMessageCommands::StartVoice(const TMessageOperands& operands, TStepContext
 
 void TMessageCommands::MarkReadAndRecord(int32_t number, int32_t backlogLines) {
   if (state.markingBits & script::kMarkNoReadState) return;
-  if (!c.readState.Contains(currentUnique, number, 0) && !c.readState.Add(currentUnique, number, 0)) {
-    // The set was sized for the messages; choices and links mark records too.
-    const bool grown = c.readState.Grow(GrownCapacity(c.readState.Capacity()));
-    if (!grown || !c.readState.Add(currentUnique, number, 0))
-      c.system.Diagnostics().Error("メッセージ既読状態バッファがあふれました");
-  }
+  if (!MarkRead(c.readState, currentUnique, number, 0))
+    c.system.Diagnostics().Error("メッセージ既読状態バッファがあふれました");
   // One more line separates the entries in the backlog.
   c.history.AddLines(currentUnique, number, 0, backlogLines + 1);
 }

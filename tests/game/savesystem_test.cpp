@@ -335,7 +335,8 @@ TEST_F(TSaveFolder, TheDemoSceneQuickSavesAndLoads) {
   const auto advance = [&](int clicks) {
     for (int frame = 0; frame < 2 * clicks; ++frame) {
       input.ClearEvents();
-      input.leftPressed = frame % 2 == 0 ? 1 : 0;
+      // Enter with the down key: it advances a page and takes the first row of a choice.
+      input.leftPressed = input.leftByKey = input.downPressed = frame % 2 == 0 ? 1 : 0;
       bool menusChanged = false;
       bool noPacing = false;
       game.Step(menusChanged, noPacing);

@@ -1,0 +1,175 @@
+#include "game/choicecommands.h"
+
+#include <array>
+
+#include "config/inputstate.h"
+#include "config/settings.h"
+#include "files/files.h"
+#include "game/readmarking.h"
+#include "graphics/slotmap.h"
+#include "graphics/voveruv.h"
+#include "script/interpreter.h"
+#include "script/textunits.h"
+
+namespace {
+
+using script::TInstruction;
+using script::TStepContext;
+
+constexpr uint32_t kDisabledMask = script::VariableRef("GLO", 241);
+constexpr uint32_t kResult = script::VariableRef("TMP", 255);
+constexpr const char* kFramePack = "misc/grp.pk";
+constexpr std::array<const char*, 3> kFrameNames = {"select_base.sg", "select_highlight.sg",
+                                                    "select_preselect.sg"};
+constexpr int32_t kBaseFrame = slot::kChoiceFrameFirst;
+constexpr int32_t kHighlightFrame = slot::kChoiceFrameFirst + 1;
+
+// Rows are 64 pixels high, centred as a block on y = 300.
+constexpr int32_t kRowHeight = 64;
+constexpr int32_t RowTop(int32_t count, int32_t row) { return 300 - 32 * count + kRowHeight * row; }
+
+// Labels: font slot 1 (32 units), centred on x = 640, with a black copy one
+// pixel right and two down behind the white (or grey) text.
+constexpr int32_t kLabelFont = 1;
+constexpr int32_t kLabelPitch = 32;
+constexpr uint32_t kLabelColour = 0xFFFFFF;
+constexpr uint32_t kDisabledColour = 0x808080;
+constexpr uint32_t kShadowColour = 0x000000;
+constexpr float kDarkening = 0.25f;
+
+}  // namespace
+
+void TChoiceCommands::Register(script::TCommandTable& table) {
+  table.Register(script::op::kChoice,
+                 [this](const TInstruction& in, TStepContext& step) { Present(in, step); });
+  table.RegisterWait(script::kWaitChoice, [this](TStepContext& step) { Serve(step); });
+  table.RegisterWait(script::kWaitChoiceDone, [this](TStepContext& step) { Finish(step); });
+}
+
+// Operands: the choice-set number, the count (negative or above 8 means 8),
+// then a label and a target per choice, as many as the instruction holds.
+void TChoiceCommands::Present(const TInstruction& in, TStepContext& step) {
+  script::TInterpreterState& state = c.interpreter.State();
+  if (c.autoSave) c.autoSave(step);
+  float* mask = c.variables.Resolve(kDisabledMask);
+  const auto disabled = mask ? static_cast<uint32_t>(static_cast<int32_t>(*mask)) : 0u;
+  if (mask) *mask = 0.0f;
+  setNumber = in.Int(0);
+  unique = static_cast<int32_t>(c.system.Unique());
+  int32_t count = in.Int(1);
+  if (count < 0 || count > kMaxChoices) count = kMaxChoices;
+  choices.clear();
+  for (int32_t i = 0; i < count && 3 + 2 * i < in.operandCount; ++i) {
+    TChoice choice;
+    choice.label = script::PlainText(c.system.Text(in.Word(2 + 2 * i)));
+    choice.target = in.Int(3 + 2 * i);
+    choice.disabled = (disabled >> i) & 1u;
+    choice.chosenBefore =
+        (state.markingBits & script::kMarkAllRead) || c.readState.Contains(unique, setNumber, i);
+    choices.push_back(choice);
+  }
+  selection = preselected = pointerRow = -1;
+  LoadFrameImages();
+  state.waitState = script::kWaitChoice;
+  if (!step.settings.NoVoiceStop) c.voices.StopVoice();
+}
+
+void TChoiceCommands::LoadFrameImages() {
+  if (!c.renderer) return;
+  for (size_t i = 0; i < kFrameNames.size(); ++i) {
+    if (const auto bytes = files::ReadMember(kFramePack, kFrameNames[i], false))
+      c.renderer->ImageSlots().LoadImageFile(slot::kChoiceFrameFirst + static_cast<int32_t>(i), bytes->data(),
+                                             bytes->size());
+  }
+}
+
+int32_t TChoiceCommands::RowUnderPointer(const TInputState& input) const {
+  const auto count = static_cast<int32_t>(choices.size());
+  if (input.mouseX < 0 || input.mouseX >= 1280) return -1;
+  const int32_t offset = input.mouseY + 32 * count - 300;
+  if (offset < 0) return -1;
+  const int32_t row = offset / kRowHeight;
+  if (row >= count || choices[static_cast<size_t>(row)].disabled) return -1;
+  return row;
+}
+
+// The next choice that is not disabled, stepping by direction and wrapping;
+// -1 when every choice is disabled.
+int32_t TChoiceCommands::NextEnabled(int32_t from, int32_t direction) const {
+  const auto count = static_cast<int32_t>(choices.size());
+  for (int32_t step = 1; step <= count; ++step) {
+    const int32_t i = ((from + direction * step) % count + count) % count;
+    if (!choices[static_cast<size_t>(i)].disabled) return i;
+  }
+  return -1;
+}
+
+void TChoiceCommands::Serve(TStepContext& step) {
+  const TInputState& input = step.input;
+  const int32_t under = RowUnderPointer(input);
+  const auto count = static_cast<int32_t>(choices.size());
+  if (count > 0 && input.upPressed) selection = NextEnabled(selection < 0 ? 0 : selection, -1);
+  if (count > 0 && input.downPressed) selection = NextEnabled(selection < 0 ? count - 1 : selection, 1);
+  if (under >= 0 && under != pointerRow) selection = under;
+  pointerRow = under;
+
+  for (int32_t i = 0; i < count; ++i) {
+    TChoice& choice = choices[static_cast<size_t>(i)];
+    if (i == selection) choice.hover = std::min(choice.hover + 1, kHoverFrames);
+  }
+  const bool settled = selection >= 0 && choices[static_cast<size_t>(selection)].hover == kHoverFrames;
+  for (int32_t i = 0; i < count; ++i) {
+    TChoice& choice = choices[static_cast<size_t>(i)];
+    if (i != selection) choice.hover = settled ? 0 : std::max(choice.hover - 1, 0);
+  }
+
+  if (input.leftPressed && input.leftByKey) {
+    if (selection >= 0) Confirm(selection, false);
+    return;
+  }
+  if (input.leftPressed && under >= 0) preselected = under;
+  if (preselected >= 0 && !input.leftDown) {
+    if (under == preselected) Confirm(under, true);
+    preselected = -1;
+  }
+}
+
+// The chosen number goes to TMP 255 of the module that shows the choice,
+// before the jump leaves it.
+void TChoiceCommands::Confirm(int32_t choice, bool markRead) {
+  if (float* result = c.variables.Resolve(kResult)) *result = static_cast<float>(choice);
+  c.system.Jump(choices[static_cast<size_t>(choice)].target);
+  c.history.AddLines(unique, setNumber, choice, 1);
+  const bool recordRead = !(c.interpreter.State().markingBits & script::kMarkNoReadState);
+  if (markRead && recordRead) MarkRead(c.readState, unique, setNumber, choice);
+  c.interpreter.State().waitState = script::kWaitChoiceDone;
+}
+
+void TChoiceCommands::Finish(TStepContext& step) {
+  if (!step.settings.NoVoiceStop) c.voices.StopVoice();
+  choices.clear();
+  script::TInterpreterState& state = c.interpreter.State();
+  state.waitState = script::kWaitRun;
+  state.continueFlag = true;
+}
+
+void TChoiceCommands::Draw() {
+  if (!c.renderer || choices.empty() || c.interpreter.State().waitState != script::kWaitChoice) return;
+  VOveruv& renderer = *c.renderer;
+  const auto count = static_cast<int32_t>(choices.size());
+  renderer.AddFill(0, 0, 1280, 720, 0x000000, kDarkening, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    const TChoice& choice = choices[static_cast<size_t>(i)];
+    const int32_t top = RowTop(count, i);
+    renderer.AddImage(0, top, i == selection ? kHighlightFrame : kBaseFrame, choice.disabled ? 0.5f : 1.0f, 0,
+                      0);
+    // Half the label's drawn width left of the centre: a half-width character
+    // advances half the pitch.
+    const int32_t x = 640 - kLabelPitch / 4 * static_cast<int32_t>(choice.label.size());
+    const int32_t y = top + 14;
+    renderer.AddDecoratedText(x + 1, y + 2, kLabelFont, choice.label, kLabelPitch, kLabelPitch, kShadowColour,
+                              0);
+    renderer.AddDecoratedText(x, y, kLabelFont, choice.label, kLabelPitch, kLabelPitch,
+                              choice.disabled ? kDisabledColour : kLabelColour, 0);
+  }
+}

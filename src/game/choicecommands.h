@@ -1,0 +1,73 @@
+#pragma once
+// Plain choices (op 9): up to eight labelled rows over the darkened scene,
+// chosen by pointer or keys; the chosen number goes to TMP 255 and the story
+// jumps to its target. Rows whose GLO 241 bit is set are shown grey and
+// cannot be chosen; a row chosen before (read state) is remembered.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "qelib/tstring.h"
+#include "script/commandtable.h"
+#include "script/interpreter.h"
+#include "script/scriptsystem.h"
+#include "script/variables.h"
+#include "sound/voiceplayer.h"
+#include "text/readlist.h"
+#include "text/sortlist.h"
+
+class VOveruv;
+
+class TChoiceCommands {
+public:
+  static constexpr int32_t kMaxChoices = 8;
+  static constexpr int32_t kHoverFrames = 30;
+
+  struct TContext {
+    script::TScriptSystem& system;
+    script::TVariables& variables;
+    script::TInterpreter& interpreter;
+    TSortList& readState;
+    TReadList& history;
+    TVoicePlayer& voices;
+    VOveruv* renderer;  // null: nothing is drawn
+    // The quick save the AutoSave setting asks for before a choice.
+    std::function<void(script::TStepContext&)> autoSave;
+  };
+
+  struct TChoice {
+    qelib::TString label;
+    int32_t target = 0;
+    bool disabled = false;
+    bool chosenBefore = false;
+    int32_t hover = 0;
+  };
+
+  explicit TChoiceCommands(TContext context) : c(std::move(context)) {}
+  void Register(script::TCommandTable& table);
+
+  // The rows of the choice on screen (empty when none is shown) and the
+  // selected row (-1: none).
+  const std::vector<TChoice>& Choices() const { return choices; }
+  int32_t Selection() const { return selection; }
+  // Draws the choice while its wait runs.
+  void Draw();
+
+private:
+  void Present(const script::TInstruction& in, script::TStepContext& step);
+  void Serve(script::TStepContext& step);
+  void Finish(script::TStepContext& step);
+  int32_t RowUnderPointer(const TInputState& input) const;
+  int32_t NextEnabled(int32_t from, int32_t direction) const;
+  void Confirm(int32_t choice, bool markRead);
+  void LoadFrameImages();
+
+  TContext c;
+  std::vector<TChoice> choices;
+  int32_t setNumber = 0;
+  int32_t unique = 0;
+  int32_t selection = -1;
+  int32_t preselected = -1;
+  // The row under the pointer in the last frame: moving onto a row selects it.
+  int32_t pointerRow = -1;
+};
