@@ -132,7 +132,10 @@ TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
 // the rename before the program ends: a power cut never leaves it empty.
 TEST_F(ProgramTest, SettingsAreFlushedAroundTheRename) {
   const auto trace = dir.path / "trace.txt";
-  environment = "strace -f -qq -o '" + trace.string() + "' -e trace=fsync,rename,renameat,renameat2";
+  // LeakSanitizer cannot work under ptrace; in a sanitizer build this one run
+  // goes without the leak check (the other runs keep it).
+  environment = "env ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + trace.string() +
+                "' -e trace=fsync,rename,renameat,renameat2";
   ASSERT_EQ(Run("--headless " + game.string()), 0) << Errors();
   const std::string calls = testsupport::ReadText(trace);
   const size_t rename = calls.find("menu.inf\"");
