@@ -8,6 +8,7 @@
 #include "app/gameview.h"
 #include "config/settings.h"
 #include "files/files.h"
+#include "files/media.h"
 #include "game/capture.h"
 #include "game/game.h"
 #include "platform/audio/audiodevice.h"
@@ -125,7 +126,7 @@ struct TCdMode {
   TCdMode(const TCommandLine& commandLine, platform::TAudioDevice* output) {
     if (!commandLine.cdMusic || !output) return;
     device = std::make_unique<platform::TRippedCd>(output, DecodeTrackFile);
-    const auto findMountedDisc = [] { return platform::FindRippedCdFolder(kMountsFile); };
+    const auto findMountedDisc = [] { return platform::FindRippedCdFolder(MountedRoots(kMountsFile)); };
     audio = std::make_unique<TCdAudio>(
         *device, FileLayerCdList(commandLine.cdListLocal, findMountedDisc),
         [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });

@@ -10,8 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// File systems that never hold a disc or a copy of one; looking into them
-// costs time (and some, like autofs, mount on access).
+// File systems that never hold a disc or a copy of one.
 constexpr std::array<std::string_view, 18> kPseudoTypes = {
     "proc",   "sysfs", "devtmpfs", "devpts",    "cgroup",   "cgroup2", "securityfs", "debugfs",     "tracefs",
     "pstore", "bpf",   "mqueue",   "hugetlbfs", "configfs", "fusectl", "autofs",     "binfmt_misc", "nsfs"};
@@ -61,16 +60,23 @@ std::optional<fs::path> TMediumTable::Scan(int n) const {
     if (fs::is_directory(medium.folder, error)) return medium.folder;
     return std::nullopt;
   }
-  std::ifstream mounts(mountsFile);
   const std::string marker = MarkerName(n);
+  for (const fs::path& root : MountedRoots(mountsFile)) {
+    if (HoldsMarker(root, marker)) return root;
+  }
+  return std::nullopt;
+}
+
+std::vector<fs::path> MountedRoots(const fs::path& mountsFile) {
+  std::vector<fs::path> roots;
+  std::ifstream mounts(mountsFile);
   std::string line;
   while (std::getline(mounts, line)) {
     std::istringstream fields(line);
     std::string device, point, type;
     if (!(fields >> device >> point >> type)) continue;
-    if (std::find(kPseudoTypes.begin(), kPseudoTypes.end(), type) != kPseudoTypes.end()) continue;
-    const fs::path root = Unescape(point);
-    if (HoldsMarker(root, marker)) return root;
+    if (std::find(kPseudoTypes.begin(), kPseudoTypes.end(), type) == kPseudoTypes.end())
+      roots.push_back(Unescape(point));
   }
-  return std::nullopt;
+  return roots;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 class TMediumTable {
 public:
@@ -39,3 +40,9 @@ private:
   std::filesystem::path mountsFile;
   std::array<TMedium, 10> media;
 };
+
+// The mount points of the real file systems in a mounts table (the form of
+// /proc/self/mounts), in its order; pseudo file systems (proc, sysfs, autofs
+// and the like) are left out, since looking into them costs time and some
+// mount on access.
+std::vector<std::filesystem::path> MountedRoots(const std::filesystem::path& mountsFile);

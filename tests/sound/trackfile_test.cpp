@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "files/media.h"
+
 #include "cdfixture.h"
 #include "platform/cdaudio/rippedcd.h"
 #include "soundfixtures.h"
@@ -75,9 +77,9 @@ TEST(TrackFile, RippedDiscIsFoundAmongTheMountedFileSystems) {
                              " vfat rw 0 0\n"
                              "/dev/sr0 " +
                              disc.string() + " iso9660 ro 0 0\n");
-  EXPECT_EQ(platform::FindRippedCdFolder(dir.path / "mounts"), disc);
+  EXPECT_EQ(platform::FindRippedCdFolder(MountedRoots(dir.path / "mounts")), disc);
   testsupport::WriteText(dir.path / "mounts", "/dev/sdb1 " + escapedEmpty + " vfat rw 0 0\n");
-  EXPECT_EQ(platform::FindRippedCdFolder(dir.path / "mounts"), std::nullopt);
+  EXPECT_EQ(platform::FindRippedCdFolder(MountedRoots(dir.path / "mounts")), std::nullopt);
 }
 
 }  // namespace

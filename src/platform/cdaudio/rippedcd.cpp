@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <utility>
 
 namespace platform {
@@ -78,28 +76,6 @@ std::vector<std::filesystem::path> ScanTracks(const std::filesystem::path& folde
 }
 
 bool Is(const std::string& word, std::string_view keyword) { return Lower(word) == keyword; }
-
-// File systems that never hold a disc or a copy of one.
-constexpr std::string_view kPseudoFileSystems[] = {
-    "proc",   "sysfs", "devtmpfs", "devpts",    "cgroup",   "cgroup2", "securityfs", "debugfs",     "tracefs",
-    "pstore", "bpf",   "mqueue",   "hugetlbfs", "configfs", "fusectl", "autofs",     "binfmt_misc", "nsfs"};
-
-// A mount point as the mounts table writes it: space, tab, newline and
-// backslash escaped as \ooo.
-std::string MountPoint(std::string_view field) {
-  const auto octal = [&](size_t k) { return k < field.size() && field[k] >= '0' && field[k] <= '7'; };
-  std::string out;
-  for (size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
-      out.push_back(
-          static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
-      i += 3;
-    } else {
-      out.push_back(field[i]);
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -327,17 +303,8 @@ void TRippedCd::Finish(uint32_t code, uint64_t playSerial) {
   if (current.notify) notifications.push_back(code);
 }
 
-std::optional<std::filesystem::path> FindRippedCdFolder(const std::filesystem::path& mountsFile) {
-  std::ifstream mounts(mountsFile);
-  std::string line;
-  while (std::getline(mounts, line)) {
-    std::istringstream fields(line);
-    std::string device, point, type;
-    if (!(fields >> device >> point >> type)) continue;
-    if (std::find(std::begin(kPseudoFileSystems), std::end(kPseudoFileSystems), type) !=
-        std::end(kPseudoFileSystems))
-      continue;
-    std::filesystem::path root = MountPoint(point);
+std::optional<std::filesystem::path> FindRippedCdFolder(std::span<const std::filesystem::path> roots) {
+  for (const std::filesystem::path& root : roots) {
     if (!ScanTracks(root).empty()) return root;
   }
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -84,8 +85,8 @@ private:
   std::thread worker;
 };
 
-// The first mounted file system (from a mounts table such as
-// /proc/self/mounts) whose top folder holds track01 of a ripped disc.
-std::optional<std::filesystem::path> FindRippedCdFolder(const std::filesystem::path& mountsFile);
+// The first of the given folders (the roots of the mounted file systems)
+// whose top holds track01 of a ripped disc.
+std::optional<std::filesystem::path> FindRippedCdFolder(std::span<const std::filesystem::path> roots);
 
 }  // namespace platform
