@@ -3,6 +3,8 @@
 #include "game/scenedraw.h"
 #include "game/transitioncut.h"
 #include "graphics/voveruv.h"
+#include "screens/interfaceimages.h"
+#include "screens/systemsound.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsettings.h"
@@ -70,6 +72,18 @@ void TGame::WireHooks() {
   hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
   hooks.quickLoad = [this](script::TStepContext&) { saves.QuickLoad(0); };
   hooks.composeFrame = [this](script::TStepContext& context) { ComposeFrame(context); };
+  hooks.playSystemSound = [this](script::TStepContext&, int32_t sound) {
+    screens::PlaySystemSound(services.sound, sound);
+  };
+  hooks.systemScreenOpen = [this] { return systemScreens.IsOpen(); };
+  hooks.runSystemScreen = [this](script::TStepContext& step) {
+    screens::TScreenContext context = ScreenContext(step);
+    systemScreens.Run(context);
+  };
+}
+
+screens::TScreenContext TGame::ScreenContext(script::TStepContext& step) const {
+  return {services.renderer, services.sound, step.settings, step.input, step.menusChanged};
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.
@@ -83,6 +97,7 @@ TLoadContext TGame::LoadContext() const { return {services.renderer, services.so
 
 bool TGame::Boot() {
   if (!scripts.Boot(services.settings)) return false;
+  LoadInterfaceImages();
   OpenGameChannels(services.sound, music, SoundSettingsOf(services.settings));
   music.SetCdAudio(services.cdAudio);
   return true;
@@ -93,6 +108,19 @@ bool TGame::Start() {
   saves.LoadGlobalData();
   return true;
 }
+
+// A game folder without some interface picture still plays: the looks that
+// use it draw nothing.
+void TGame::LoadInterfaceImages() {
+  if (!services.renderer) return;
+  for (const std::string& name : screens::LoadInterfaceImages(*services.renderer))
+    scripts.system.Diagnostics().Error("misc/grp.pk: no interface picture \"%s.sg\"; it is left empty",
+                                       name.c_str());
+}
+
+// Not built yet: the screens open nothing.
+void TGame::OpenSaveLoad(bool) {}
+void TGame::OpenConfiguration() {}
 
 void TGame::End() { saves.SaveGlobalData(); }
 

@@ -29,6 +29,7 @@
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
+#include "screens/systemscreens.h"
 #include "script/scriptgame.h"
 #include "sound/musiccomponent.h"
 #include "sound/soundsettings.h"
@@ -103,11 +104,19 @@ public:
   TSaveSystem& Saves() { return saves; }
   const TChoiceCommands& Choices() const { return choiceCommands; }
   TPushObject& PushStack() { return push; }
+  screens::TSystemScreens& SystemScreens() { return systemScreens; }
+  // The save screen (save) or the load screen over the story or the title.
+  void OpenSaveLoad(bool save);
+  // The configuration screen.
+  void OpenConfiguration();
+  // What a screen is given for one step.
+  screens::TScreenContext ScreenContext(script::TStepContext& step) const;
 
 private:
   // What a restored object may need to re-create its pictures and sounds.
   TLoadContext LoadContext() const;
   void WireHooks();
+  void LoadInterfaceImages();
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
   void ComposeFrame(script::TStepContext& context);
@@ -136,4 +145,6 @@ private:
   TMovieCommands movieCommands;
   TPushCommands pushCommands;
   TChoiceCommands choiceCommands;
+  // The interface screens that take the step over from the story.
+  screens::TSystemScreens systemScreens;
 };

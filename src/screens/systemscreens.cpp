@@ -1,0 +1,65 @@
+#include "screens/systemscreens.h"
+
+#include "config/settings.h"
+#include "graphics/fontslots.h"
+#include "graphics/slotmap.h"
+#include "graphics/voveruv.h"
+#include "screens/systemsound.h"
+
+namespace screens {
+
+void CaptureBackground(VOveruv* renderer) {
+  if (!renderer) return;
+  renderer->ComposeWithoutOutput();
+  renderer->CopyScreen(slot::kConfirmBackground, false);
+  renderer->BeginCueList(true);
+  renderer->AddImage(0, 0, slot::kConfirmBackground, 1.0f, 0, 0);
+}
+
+void TSystemScreens::Open(TScreen& screen) {
+  stack.assign(1, &screen);
+  screen.Open();
+}
+
+void TSystemScreens::Close(TSoundSystem* sound) {
+  stack.clear();
+  PlaySystemSound(sound, kSoundClose);
+}
+
+void TSystemScreens::Confirm(TScreenContext& context, std::string_view text, TConfirmation::TYes yes,
+                             bool capture) {
+  if (Asking()) return;
+  if (context.settings.NoConfirmDialog) {
+    if (yes) yes(context);
+    return;
+  }
+  confirmation.Ask(text, std::move(yes));
+  stack.push_back(&confirmation);
+  confirmation.Open();
+  returnToStory = false;
+  if (context.renderer) {
+    for (const std::string& line : confirmation.Lines())
+      context.renderer->Fonts().EnsureString(TConfirmation::kFontSlot, line);
+  }
+  if (capture) CaptureBackground(context.renderer);
+}
+
+void TSystemScreens::Run(TScreenContext& context) {
+  if (!Asking()) {
+    if (TScreen* top = Top()) top->Run(context);
+    // The screen asked a question: its picture of this step is the box's
+    // background.
+    if (Asking()) CaptureBackground(context.renderer);
+  }
+  if (Asking()) RunConfirmation(context);
+}
+
+void TSystemScreens::RunConfirmation(TScreenContext& context) {
+  confirmation.Run(context);
+  if (!confirmation.Answered() || !Asking()) return;
+  stack.pop_back();
+  if (returnToStory) stack.clear();
+  returnToStory = false;
+}
+
+}  // namespace screens

@@ -1,0 +1,54 @@
+#pragma once
+// The screens that take the step over from the story: a stack with at most
+// one screen and, over it, the confirmation box it asked a question with.
+// While anything is open the scripts stand still and the top screen draws
+// the whole picture. Opening a screen replaces what was open; a question
+// goes on top and, once answered, gives the step back to the screen under
+// it (or to the story when a "yes" asked for that).
+#include <string_view>
+#include <vector>
+
+#include "screens/confirmation.h"
+#include "screens/screen.h"
+
+namespace screens {
+
+class TSystemScreens {
+public:
+  bool IsOpen() const { return !stack.empty(); }
+  // The screen on top, or null.
+  TScreen* Top() const { return stack.empty() ? nullptr : stack.back(); }
+  bool Showing(const TScreen& screen) const { return Top() == &screen; }
+  bool Asking() const { return Showing(confirmation); }
+
+  // Opens the screen in place of whatever was open; it sets itself up on
+  // its first run.
+  void Open(TScreen& screen);
+  // Everything closes with the close sound; the story runs again.
+  void Close(TSoundSystem* sound);
+  // Asks a question: with NoConfirmDialog the yes action runs at once;
+  // otherwise the box opens over the top screen (a second question while
+  // one is open is ignored). With capture the picture built so far in this
+  // step becomes the box's background.
+  void Confirm(TScreenContext& context, std::string_view text, TConfirmation::TYes yes, bool capture);
+  // From a yes action: when the box closes, the story runs again instead
+  // of the screen under the box (a load from the load screen).
+  void ReturnToStory() { returnToStory = true; }
+  // One step of the top screen.
+  void Run(TScreenContext& context);
+
+  const TConfirmation& Confirmation() const { return confirmation; }
+
+private:
+  void RunConfirmation(TScreenContext& context);
+
+  std::vector<TScreen*> stack;
+  TConfirmation confirmation;
+  bool returnToStory = false;
+};
+
+// The current draw list becomes a still picture in the confirmation's
+// background slot, and a new list starts with it.
+void CaptureBackground(VOveruv* renderer);
+
+}  // namespace screens
