@@ -36,7 +36,9 @@ TGame::TGame(TGameServices given)
       pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
                       scripts.history, voices, services.renderer,
-                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}) {
+                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}),
+      saveLoad(systemScreens, SaveLoadServices()),
+      windowBar(WindowBarServices()) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   scripts.interpreter.SetStepClock(services.clock);
@@ -71,6 +73,7 @@ void TGame::WireHooks() {
   hooks.storeZappingSlot = [this] { zapping.Refresh(); };
   hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
   hooks.quickLoad = [this](script::TStepContext&) { saves.QuickLoad(0); };
+  hooks.runWindowButtons = [this](script::TStepContext& context) { return RunWindowButtons(context); };
   hooks.composeFrame = [this](script::TStepContext& context) { ComposeFrame(context); };
   hooks.playSystemSound = [this](script::TStepContext&, int32_t sound) {
     screens::PlaySystemSound(services.sound, sound);
@@ -118,9 +121,58 @@ void TGame::LoadInterfaceImages() {
                                        name.c_str());
 }
 
-// Not built yet: the screens open nothing.
-void TGame::OpenSaveLoad(bool) {}
+void TGame::OpenSaveLoad(bool save, bool locked) { saveLoad.Show(save, locked); }
+
+// Not built yet: the screen opens nothing.
 void TGame::OpenConfiguration() {}
+
+screens::TSaveLoadServices TGame::SaveLoadServices() {
+  screens::TSaveLoadServices s;
+  s.slotCaption = [this](int32_t slot, bool& exists, TBitmap& thumbnail) {
+    return saves.SlotCaption(0, slot, exists, false, true, &thumbnail);
+  };
+  s.save = [this](int32_t slot) { return saves.SaveSlot(slot, 0, true); };
+  s.load = [this](int32_t slot) { return saves.LoadAndResume(slot); };
+  s.savePointHeld = [this] { return saves.UsedLength() > 0; };
+  s.noInterrupt = [this] { return scripts.interpreter.State().noInterrupt; };
+  return s;
+}
+
+screens::TWindowBarServices TGame::WindowBarServices() {
+  screens::TWindowBarServices s;
+  s.saveAllowed = [this] { return saves.SaveAllowed(); };
+  s.anyQuickSave = [this] { return saves.AnyQuickSave(); };
+  s.noInterrupt = [this] { return scripts.interpreter.State().noInterrupt; };
+  s.quickSave = [this](screens::TScreenContext&) { saves.QuickSave(); };
+  s.quickLoad = [this](screens::TScreenContext&) { saves.QuickLoad(0); };
+  s.openSaveLoad = [this](bool save) { OpenSaveLoad(save); };
+  s.openConfiguration = [this] { OpenConfiguration(); };
+  s.ask = [this](screens::TScreenContext& context, std::string_view text, screens::TConfirmation::TYes yes) {
+    systemScreens.Confirm(context, text, std::move(yes), false);
+    captureAfterCompose = systemScreens.Asking();
+  };
+  s.returnToTitle = [this] {
+    if (services.endRun) services.endRun();
+  };
+  s.replayVoice = [this](screens::TScreenContext& context) { return messages.ReplayVoice(context.settings); };
+  return s;
+}
+
+bool TGame::WindowsShown(const script::TStepContext& context) const {
+  return (context.settings.TextWindow || scripts.interpreter.State().noInterrupt) && messages.WindowExists();
+}
+
+bool TGame::RunWindowButtons(script::TStepContext& step) {
+  if (!WindowsShown(step)) return false;
+  screens::TScreenContext context = ScreenContext(step);
+  return windowBar.Run(context);
+}
+
+void TGame::DrawWindowButtons(script::TStepContext& step) {
+  if (!WindowsShown(step)) return;
+  screens::TScreenContext context = ScreenContext(step);
+  windowBar.Draw(context);
+}
 
 void TGame::End() { saves.SaveGlobalData(); }
 
@@ -129,14 +181,18 @@ void TGame::BeginStep(script::TStepContext& context) {
   voices.ApplySettings(now, lastSound);
   music.ApplySettings(now, lastSound);
   lastSound = now;
+  windowBar.Prepare();
 }
 
 // Pictures under the message windows, a playing movie over everything.
 void TGame::ComposeFrame(script::TStepContext& context) {
   ComposePictures(graphics, services.renderer);
   messages.Draw(context);
+  DrawWindowButtons(context);
   choiceCommands.Draw();
   movieCommands.Draw();
+  if (captureAfterCompose) screens::CaptureBackground(services.renderer);
+  captureAfterCompose = false;
 }
 
 void TGame::PrepareReload() {

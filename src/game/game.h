@@ -29,7 +29,9 @@
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
+#include "screens/saveloadscreen.h"
 #include "screens/systemscreens.h"
+#include "screens/windowbar.h"
 #include "script/scriptgame.h"
 #include "sound/musiccomponent.h"
 #include "sound/soundsettings.h"
@@ -105,8 +107,10 @@ public:
   const TChoiceCommands& Choices() const { return choiceCommands; }
   TPushObject& PushStack() { return push; }
   screens::TSystemScreens& SystemScreens() { return systemScreens; }
-  // The save screen (save) or the load screen over the story or the title.
-  void OpenSaveLoad(bool save);
+  // The save screen (save) or the load screen over the story or the title;
+  // locked keeps it from switching to the other mode.
+  void OpenSaveLoad(bool save, bool locked = false);
+  const screens::TSaveLoadScreen& SaveLoadScreen() const { return saveLoad; }
   // The configuration screen.
   void OpenConfiguration();
   // What a screen is given for one step.
@@ -120,6 +124,13 @@ private:
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
   void ComposeFrame(script::TStepContext& context);
+  // The message windows are on screen (the bar runs and shows with them).
+  bool WindowsShown(const script::TStepContext& context) const;
+  bool RunWindowButtons(script::TStepContext& context);
+  void DrawWindowButtons(script::TStepContext& context);
+  screens::TSaveLoadServices SaveLoadServices();
+  screens::TWindowBarServices WindowBarServices();
+  std::string DumpScreens() const;
 
   TGameServices services;
   script::TScriptGame scripts;
@@ -147,4 +158,9 @@ private:
   TChoiceCommands choiceCommands;
   // The interface screens that take the step over from the story.
   screens::TSystemScreens systemScreens;
+  screens::TSaveLoadScreen saveLoad;
+  screens::TWindowBar windowBar;
+  // The bar asked a question: the box's background is this step's
+  // picture, taken once the frame is composed.
+  bool captureAfterCompose = false;
 };

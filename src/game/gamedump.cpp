@@ -88,6 +88,26 @@ std::string TGame::Dump() {
 
   out += "[save]\n" + saves.Dump();
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());
-  out += "[screens]\n";
+  out += "[screens]\n" + DumpScreens();
+  return out;
+}
+
+// Which screen is on top and the save and load screens' page, which is kept
+// while they are closed.
+std::string TGame::DumpScreens() const {
+  const char* open = "none";
+  if (systemScreens.Asking()) {
+    open = "confirmation";
+  } else if (systemScreens.Showing(saveLoad)) {
+    open = saveLoad.SaveMode() ? "save" : "load";
+  } else if (systemScreens.IsOpen()) {
+    open = "other";
+  }
+  std::string out;
+  Line(out, "open=%s page=%d", open, saveLoad.Page());
+  if (systemScreens.Asking()) {
+    for (const std::string& line : systemScreens.Confirmation().Lines())
+      Line(out, "line %s", Printable(line).c_str());
+  }
   return out;
 }

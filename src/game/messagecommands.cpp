@@ -6,13 +6,17 @@
 #include "config/inputstate.h"
 #include "config/settings.h"
 #include "game/readmarking.h"
+#include "graphics/voveruv.h"
 #include "save/pushobject.h"
+#include "screens/messageframe.h"
 #include "sound/soundsettings.h"
 #include "sound/voiceplayer.h"
 #include "text/alltext.h"
+#include "text/framedtext.h"
 #include "text/messagemaker.h"
 #include "text/readlist.h"
 #include "text/sortlist.h"
+#include "text/windowstyle.h"
 
 namespace {
 
@@ -89,7 +93,7 @@ void TMessageCommands::ShowMessage(const TInstruction& in, const TMessageOperand
       (state.markingBits & script::kMarkAllRead) || c.readState.Contains(currentUnique, currentMessage, 0);
   const std::vector<TTextSpan> links = ReadLinks(in, operands.linkCountOperand);
   const TMadeMessage made =
-      MakeMessage(c.text, {body, operands.named, name, read, links}, &c.variables, c.sink);
+      MakeMessage(c.text, {body, operands.named, name, read, links}, &c.variables, c.renderer);
   while (c.text.Count() > kMaxMessageWindows) c.text.RemoveAt(c.text.Count() - 1, true);
   if (!read && settings.Skip && settings.SkipMode == kSkipModeStopAtUnread) settings.Skip = false;
   StartVoice(operands, context);
@@ -160,9 +164,10 @@ void TMessageCommands::Advance(TStepContext& context) {
 
 bool TMessageCommands::TakeLinkClick(TStepContext& context) {
   const TInputState& input = context.input;
-  if (!input.leftPressed || input.leftByKey || !c.sink || !(context.settings.TextWindow || state.noInterrupt))
+  if (!input.leftPressed || input.leftByKey || !c.renderer ||
+      !(context.settings.TextWindow || state.noInterrupt))
     return false;
-  TMessagePainter painter(*c.sink, context.settings);
+  TMessagePainter painter(*c.renderer, context.settings);
   painter.SetPointer(input.mouseX, input.mouseY);
   const TSpanHit hit = painter.Find(c.text);
   if (!hit.Found()) return false;
@@ -243,22 +248,33 @@ bool TMessageCommands::AutoAdvanceDue(const TStepContext& context) {
 
 void TMessageCommands::Draw(TStepContext& context) {
   ++steps;
-  if (!c.sink || !(context.settings.TextWindow || state.noInterrupt)) return;
-  TMessagePainter painter(*c.sink, context.settings);
+  if (!c.renderer || !(context.settings.TextWindow || state.noInterrupt)) return;
+  VOveruv& renderer = *c.renderer;
+  const TSettings& settings = context.settings;
+  // No-interrupt mode shows the bare text: no frame, no marks.
+  const bool framed = !state.noInterrupt;
+  TMessagePainter painter(renderer, settings);
   painter.SetPointer(context.input.mouseX, context.input.mouseY);
+  painter.SetNamePlate([&] { screens::DrawNamePlate(renderer); });
+  painter.SetWindowPieces(
+      [&](const TFramedText& text, const TWindowStyle& style) {
+        if (framed) screens::DrawFrameBase(renderer, style, style.Position(text.Position()), settings);
+      },
+      [&](const TFramedText& text, const TWindowStyle&) {
+        if (framed && !text.AlreadyRead()) screens::DrawNewTextMark(renderer);
+      });
   painter.DrawAll(c.text);
+  screens::DrawClickMark(renderer, ClickMarkSlot());
 }
 
 int32_t TMessageCommands::ClickMarkSlot() const {
   if (state.waitState != script::kWaitPageEnd || state.noInterrupt) return -1;
-  switch ((steps / kClickMarkPhaseSteps) % 3) {
-    case 0:
-      return kClickMarkFirstSlot;
-    case 1:
-      return kClickMarkSecondSlot;
-    default:
-      return -1;
-  }
+  return screens::ClickMarkSlotAt(steps);
+}
+
+bool TMessageCommands::ReplayVoice(const TSettings& settings) {
+  if (speakerTag.empty()) return false;
+  return c.voices.PlayVoice(speakerTag, SoundSettingsOf(settings), false);
 }
 
 void TMessageCommands::Reset() {

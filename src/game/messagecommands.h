@@ -17,15 +17,11 @@ class TAllText;
 class TPushObject;
 class TReadList;
 class TSortList;
-class TTextDrawSink;
 class TTextVariables;
 class TVoicePlayer;
+class VOveruv;
 struct TLoadContext;
 
-// The click mark shows for 20 steps and hides for 10, in two image phases.
-constexpr int32_t kClickMarkPhaseSteps = 10;
-constexpr int32_t kClickMarkFirstSlot = 45;
-constexpr int32_t kClickMarkSecondSlot = 46;
 // Accumulated pages (TMP 246) beyond this many drop the oldest, so the
 // draw list always has room for them.
 constexpr int32_t kMaxMessageWindows = 8;
@@ -52,7 +48,7 @@ public:
     TPushObject& push;
     const TTextVariables& variables;
     // Null where nothing is drawn (tests).
-    TTextDrawSink* sink;
+    VOveruv* renderer;
     // What the restored pages of op 134 are rebuilt with.
     std::function<TLoadContext()> loadContext;
   };
@@ -69,7 +65,8 @@ public:
   // holds it, and the pages are pushed for op 134.
   void RecordLink();
   void PushPages();
-  // Draws every page (the window is shown) and counts the click mark's step.
+  // Draws every page with its frame and marks (the window is shown) and
+  // counts the click mark's step.
   void Draw(script::TStepContext& context);
   // The click mark's image slot this step, or -1.
   int32_t ClickMarkSlot() const;
@@ -78,6 +75,9 @@ public:
   // follows the speaker).
   bool HasVoice() const { return voiceStarted; }
   const qelib::TString& SpeakerTag() const { return speakerTag; }
+  // Plays the newest page's voice again from its start on the other voice
+  // channel; false when it has none or its character is off.
+  bool ReplayVoice(const TSettings& settings);
   // A new story or a return to the title: no pages, no voice.
   void Reset();
 

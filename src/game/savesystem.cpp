@@ -221,6 +221,8 @@ qelib::TString TSaveSystem::SlotCaption(int32_t base, int32_t index, bool& exist
   save::TSlotFile file;
   const std::optional<files::TBytes> bytes = exists ? files::ReadFileAll(name, false) : std::nullopt;
   if (!bytes || !save::ReadSlotHeader(bytes->data(), bytes->size(), file)) {
+    // A file that cannot be read is no save: it shows as an empty slot.
+    exists = false;
     return numbered ? Format("%02d: - no data -", number) : std::string("- no data -");
   }
   if (thumbnail) {

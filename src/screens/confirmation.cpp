@@ -36,6 +36,7 @@ TConfirmation::TConfirmation() {
     b.SheetLooks(kButtonNormal, kButtonRollover, kButtonDown, -1);
     b.pressSound = sound;
     b.fireOnRelease = true;
+    if (id == kNo) b.isVisible = [this](TScreenContext&, uint32_t) { return !notice; };
     b.onClick = [this, id](TScreenContext& context, uint32_t) {
       if (id == kYes && yesAction) yesAction(context);
       answered = true;
@@ -45,8 +46,9 @@ TConfirmation::TConfirmation() {
   buttons.items = {button(kYes, kYesX, kSoundPress), button(kNo, kNoX, kSoundClose)};
 }
 
-void TConfirmation::Ask(std::string_view text, TYes yes) {
+void TConfirmation::Ask(std::string_view text, TYes yes, bool isNotice) {
   yesAction = std::move(yes);
+  notice = isNotice;
   lines.clear();
   if (const size_t colon = text.find(':'); colon != std::string_view::npos) text.remove_prefix(colon + 1);
   while (!text.empty()) {

@@ -24,8 +24,9 @@ public:
 
   TConfirmation();
   // The question: "KEY:line\nline" in UTF-8; the part up to the first ":"
-  // names it and is not shown.
-  void Ask(std::string_view text, TYes yes);
+  // names it and is not shown. A notice tells instead of asking: it shows
+  // only the "yes" button, which closes it.
+  void Ask(std::string_view text, TYes yes, bool notice = false);
   void Open() override;
   void Run(TScreenContext& context) override;
   // The box was answered in its last run.
@@ -41,6 +42,7 @@ private:
   TButtonList buttons;
   bool setUp = false;
   bool answered = false;
+  bool notice = false;
 };
 
 }  // namespace screens

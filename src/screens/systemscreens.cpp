@@ -35,23 +35,37 @@ void TSystemScreens::Confirm(TScreenContext& context, std::string_view text, TCo
   }
   confirmation.Ask(text, std::move(yes));
   stack.push_back(&confirmation);
-  confirmation.Open();
-  returnToStory = false;
-  if (context.renderer) {
-    for (const std::string& line : confirmation.Lines())
-      context.renderer->Fonts().EnsureString(TConfirmation::kFontSlot, line);
-  }
+  OpenBox(context);
   if (capture) CaptureBackground(context.renderer);
 }
 
+void TSystemScreens::OpenBox(TScreenContext& context) {
+  confirmation.Open();
+  returnToStory = false;
+  if (!context.renderer) return;
+  for (const std::string& line : confirmation.Lines())
+    context.renderer->Fonts().EnsureString(TConfirmation::kFontSlot, line);
+}
+
 void TSystemScreens::Run(TScreenContext& context) {
-  if (!Asking()) {
+  const bool boxRuns = Asking();
+  if (!boxRuns) {
     if (TScreen* top = Top()) top->Run(context);
     // The screen asked a question: its picture of this step is the box's
     // background.
     if (Asking()) CaptureBackground(context.renderer);
   }
   if (Asking()) RunConfirmation(context);
+  // A notice that follows a question keeps the question's background.
+  if (!pendingNotice.empty()) ShowNotice(context, !boxRuns);
+}
+
+void TSystemScreens::ShowNotice(TScreenContext& context, bool capture) {
+  confirmation.Ask(pendingNotice, nullptr, true);
+  pendingNotice.clear();
+  stack.assign(1, &confirmation);
+  OpenBox(context);
+  if (capture) CaptureBackground(context.renderer);
 }
 
 void TSystemScreens::RunConfirmation(TScreenContext& context) {

@@ -5,6 +5,7 @@
 // the whole picture. Opening a screen replaces what was open; a question
 // goes on top and, once answered, gives the step back to the screen under
 // it (or to the story when a "yes" asked for that).
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
   // one is open is ignored). With capture the picture built so far in this
   // step becomes the box's background.
   void Confirm(TScreenContext& context, std::string_view text, TConfirmation::TYes yes, bool capture);
+  // Tells the player something (a load that failed) in the box with one
+  // button, once this step's screen has run; the story runs again when it
+  // closes.
+  void Notify(std::string_view text) { pendingNotice = text; }
   // From a yes action: when the box closes, the story runs again instead
   // of the screen under the box (a load from the load screen).
   void ReturnToStory() { returnToStory = true; }
@@ -41,10 +46,13 @@ public:
 
 private:
   void RunConfirmation(TScreenContext& context);
+  void OpenBox(TScreenContext& context);
+  void ShowNotice(TScreenContext& context, bool capture);
 
   std::vector<TScreen*> stack;
   TConfirmation confirmation;
   bool returnToStory = false;
+  std::string pendingNotice;
 };
 
 // The current draw list becomes a still picture in the confirmation's

@@ -17,6 +17,8 @@ enum TRightClickAction : int32_t {
   kRightToggleBacklog = 2,
   kRightQuickSave = 3,
   kRightQuickLoad = 4,
+  // The window bar replays the voice on this one, so it is left to it.
+  kRightReplayVoice = 5,
 };
 
 bool AnyPress(const TInputState& in) {
@@ -97,7 +99,7 @@ void TInterpreter::HandleSkipAndAuto(TStepContext& context, bool& handled) {
 
 void TInterpreter::HandleWindowActions(TStepContext& context) {
   TSettings& settings = context.settings;
-  if (context.input.rightPressed) {
+  if (context.input.rightPressed && settings.RightClick != kRightReplayVoice) {
     ConsumeInput(context);
     switch (settings.RightClick) {
       case kRightHideWindow:

@@ -163,6 +163,11 @@ void TInterpreter::ServiceWait(TStepContext& context) {
     case kWaitHard:
       ServiceTimedWait(context, false);
       return;
+    case kWaitTyping:
+    case kWaitTypingPause:
+    case kWaitPageEnd:
+      ServiceMessageWait(context);
+      return;
     default:
       commands.ServiceWait(state.waitState, context);
       return;
@@ -197,6 +202,14 @@ void TInterpreter::ServiceTimedWait(TStepContext& context, bool inputEnds) {
     return;
   }
   ConsumeInput(context);
+}
+
+// A click on the window bar is the bar's; a bar action that loaded a game
+// leaves the wait to the reload.
+void TInterpreter::ServiceMessageWait(TStepContext& context) {
+  const int32_t wait = state.waitState;
+  if (hooks.runWindowButtons && hooks.runWindowButtons(context)) context.input.leftPressed = 0;
+  if (state.waitState == wait) commands.ServiceWait(wait, context);
 }
 
 bool TInterpreter::NextJoinsBatch() const {

@@ -97,6 +97,7 @@ private:
   bool StepOverBudget();
   void ServiceWait(TStepContext& context);
   void ServiceTimedWait(TStepContext& context, bool inputEnds);
+  void ServiceMessageWait(TStepContext& context);
   void EndWait();
   void Animate(TStepContext& context);
   void PlaySystemSound(TStepContext& context, int32_t sound);

@@ -44,6 +44,10 @@ struct TStepHooks {
   std::function<void()> resetStory;
   // Character animation and lip-sync, once per step where the game animates.
   TAction animate;
+  // The window button bar, run in the message waits before they look at the
+  // click: true when the pointer was on it (or it replayed the voice), and
+  // the left click is then not the reader's advance.
+  std::function<bool(TStepContext&)> runWindowButtons;
   // The frame's draw list, at the end of a step that ran the scripts.
   TAction composeFrame;
   // The system sounds of the global inputs (2 stop, 3 action).

@@ -93,8 +93,10 @@ TSpanHit TMessagePainter::Draw(const TFramedText& text) {
   if (!style) return {};
   const uint32_t colour =
       uint32_t(text.AlreadyRead() ? settings.TextColorNormal : settings.TextColorNewText) & kColourMask;
+  if (drawUnderText) drawUnderText(text, *style);
   for (int32_t line = 0; line < text.LinesUsed(); ++line) DrawLine(text, *style, line, colour);
   DrawName(text, *style, colour);
+  if (drawOverText) drawOverText(text, *style);
   return HitTest(text, *style);
 }
 

@@ -37,6 +37,13 @@ public:
   }
   // Called right before a name is drawn, to add the name plate.
   void SetNamePlate(std::function<void()> draw) { drawNamePlate = std::move(draw); }
+  // Called for each page before its text (the window's frame goes under
+  // it) and after it (the marks go over it).
+  using TWindowPiece = std::function<void(const TFramedText&, const TWindowStyle&)>;
+  void SetWindowPieces(TWindowPiece underText, TWindowPiece overText) {
+    drawUnderText = std::move(underText);
+    drawOverText = std::move(overText);
+  }
 
   // Adds one page; returns the span under the pointer, if any. A text
   // without a window style draws nothing.
@@ -66,6 +73,8 @@ private:
   TTextDrawSink& sink;
   const TSettings& settings;
   std::function<void()> drawNamePlate;
+  TWindowPiece drawUnderText;
+  TWindowPiece drawOverText;
   int32_t pointerX = -1;
   int32_t pointerY = -1;
 };

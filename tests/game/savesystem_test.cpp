@@ -352,7 +352,8 @@ TEST_F(TSaveFolder, TheDemoSceneQuickSavesAndLoads) {
   ASSERT_TRUE(game.Saves().QuickLoad(0));
   EXPECT_EQ(*game.Scripts().variables.Resolve(page), 1.0f);
   EXPECT_EQ(game.Scripts().system.Depth(), 2);
-  EXPECT_EQ(game.Saves().Caption(), qelib::Utf8ToCp932("一ページ目。ここでクイックセーブしてみよう。"));
+  EXPECT_EQ(game.Saves().Caption(),
+            qelib::Utf8ToCp932("一ページ目。下のバーの「SAVE」で、好きな枠にセーブしてみよう。"));
   for (int clicks = 0; clicks < 20 && *game.Scripts().variables.Resolve(page) == 1.0f; ++clicks) advance(1);
   EXPECT_EQ(*game.Scripts().variables.Resolve(page), 2.0f);
 }

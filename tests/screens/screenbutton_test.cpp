@@ -93,9 +93,9 @@ TEST(ButtonList, HitTestFollowsTheRectangleTheDiagonalAndTheMasks) {
     uint32_t inactive;
     bool hit;
   };
-  for (const TCase& c : {TCase{10, 10, 0, false}, TCase{30, 10, 0, true}, TCase{60, 45, 0, false},
-                         TCase{150, 20, 0, false}, TCase{250, 20, 0, true}, TCase{250, 20, 4, false},
-                         TCase{250, 50, 0, false}})
+  for (const TCase& c :
+       {TCase{10, 10, 0, false}, TCase{30, 10, 0, true}, TCase{60, 45, 0, false}, TCase{150, 20, 0, false},
+        TCase{250, 20, 0, true}, TCase{250, 20, 4, false}, TCase{250, 50, 0, false}})
     EXPECT_EQ(b.Step(c.x, c.y, false, false, c.inactive), c.hit) << c.x << "," << c.y;
 }
 

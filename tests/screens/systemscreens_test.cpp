@@ -59,7 +59,8 @@ TEST(Confirmation, YesRunsItsActionAndReturnsToTheScreenThatAsked) {
   TScreens s;
   int yes = 0;
   s.screens.Open(s.save);
-  s.screens.Confirm(s.context, "Q:overwrite?", [&](TScreenContext&) { ++yes; }, false);
+  s.screens.Confirm(
+      s.context, "Q:overwrite?", [&](TScreenContext&) { ++yes; }, false);
   s.screens.Confirm(s.context, "Q:second", nullptr, false);  // ignored while one is open
   s.Click(400, 380);
   EXPECT_EQ(yes, 1);
@@ -71,12 +72,14 @@ TEST(Confirmation, ARightClickOrNoAnswersNoAndAYesMayReturnToTheStory) {
   TScreens s;
   int yes = 0;
   s.screens.Open(s.save);
-  s.screens.Confirm(s.context, "Q:load?", [&](TScreenContext&) { ++yes; }, false);
+  s.screens.Confirm(
+      s.context, "Q:load?", [&](TScreenContext&) { ++yes; }, false);
   s.input.rightPressed = 1;
   s.Step();
   EXPECT_TRUE(s.screens.Showing(s.save));
 
-  s.screens.Confirm(s.context, "Q:load?", [&](TScreenContext&) { ++yes; }, false);
+  s.screens.Confirm(
+      s.context, "Q:load?", [&](TScreenContext&) { ++yes; }, false);
   s.Click(800, 380);
   EXPECT_TRUE(s.screens.Showing(s.save));
   EXPECT_EQ(yes, 0);
@@ -97,7 +100,8 @@ TEST(Confirmation, WithNoConfirmDialogTheYesActionRunsAtOnce) {
   TScreens s;
   s.settings.NoConfirmDialog = true;
   int yes = 0;
-  s.screens.Confirm(s.context, "RETURN_TITLE:?", [&](TScreenContext&) { ++yes; }, true);
+  s.screens.Confirm(
+      s.context, "RETURN_TITLE:?", [&](TScreenContext&) { ++yes; }, true);
   EXPECT_EQ(yes, 1);
   EXPECT_FALSE(s.screens.IsOpen());
 }
