@@ -113,7 +113,8 @@ protected:
 std::string At(int frame, const std::string& verb, const std::string& where = "") {
   const std::string line = std::to_string(frame) + " " + verb + " " + where + "\n";
   if (verb != "click" && verb != "down" && verb != "up") return line;
-  return std::to_string(frame) + " move " + where.substr(0, where.find(' ', where.find(' ') + 1)) + "\n" + line;
+  return std::to_string(frame) + " move " + where.substr(0, where.find(' ', where.find(' ') + 1)) + "\n" +
+         line;
 }
 
 // The frame base lies under the first page at the opacity the settings

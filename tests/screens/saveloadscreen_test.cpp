@@ -37,6 +37,7 @@ struct TScreen {
       return true;
     };
     s.savePointHeld = [this] { return savePoint; };
+    s.noInterrupt = [this] { return noInterrupt; };
     return s;
   }
   void Step(float wheel = 0.0f) {
@@ -70,6 +71,7 @@ struct TScreen {
   TScreenContext context{&renderer, nullptr, settings, input, menusChanged};
   std::map<int32_t, std::string> slots;
   bool savePoint = true;
+  bool noInterrupt = false;
   screens::TSystemScreens stack;
   screens::TSaveLoadScreen screen{stack, Services()};
 };
@@ -121,6 +123,27 @@ TEST(SaveLoadScreen, SavingNeedsASavePoint) {
   EXPECT_EQ(s.slots.count(0), 1u);
   EXPECT_TRUE(s.menusChanged);
   EXPECT_TRUE(s.stack.Showing(s.screen));
+}
+
+// The switch to the other mode: off on the title's load screen, off on a
+// save screen in no-interrupt mode and on a load screen over the backlog.
+TEST(SaveLoadScreen, TheModeSwitchFollowsWhereTheScreenWasOpened) {
+  struct TCase {
+    bool save, locked, noInterrupt, backlog;
+    bool switches;
+  };
+  for (const TCase& c : {TCase{false, false, false, false, true}, TCase{false, true, false, false, false},
+                         TCase{false, false, false, true, false}, TCase{true, false, false, false, true},
+                         TCase{true, false, true, false, false}}) {
+    TScreen s;
+    s.noInterrupt = c.noInterrupt;
+    s.settings.LogMode = c.backlog;
+    s.screen.Show(c.save, c.locked);
+    s.Step();
+    s.Click(1100, 60);
+    EXPECT_EQ(s.screen.SaveMode(), c.switches ? !c.save : c.save)
+        << c.save << c.locked << c.noInterrupt << c.backlog;
+  }
 }
 
 }  // namespace
