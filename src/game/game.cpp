@@ -144,7 +144,9 @@ screens::TWindowBarServices TGame::WindowBarServices() {
   s.anyQuickSave = [this] { return saves.AnyQuickSave(); };
   s.noInterrupt = [this] { return scripts.interpreter.State().noInterrupt; };
   s.quickSave = [this](screens::TScreenContext&) { saves.QuickSave(); };
-  s.quickLoad = [this](screens::TScreenContext&) { saves.QuickLoad(0); };
+  s.quickLoad = [this](screens::TScreenContext&) {
+    if (!saves.QuickLoad(0)) systemScreens.Notify(screens::kLoadFailedNotice);
+  };
   s.openSaveLoad = [this](bool save) { OpenSaveLoad(save); };
   s.openConfiguration = [this] { OpenConfiguration(); };
   s.ask = [this](screens::TScreenContext& context, std::string_view text, screens::TConfirmation::TYes yes) {
@@ -191,7 +193,12 @@ void TGame::ComposeFrame(script::TStepContext& context) {
   DrawWindowButtons(context);
   choiceCommands.Draw();
   movieCommands.Draw();
-  if (captureAfterCompose) screens::CaptureBackground(services.renderer);
+  if (systemScreens.NoticePending()) {
+    screens::TScreenContext screen = ScreenContext(context);
+    systemScreens.ShowNotice(screen, true);
+  } else if (captureAfterCompose) {
+    screens::CaptureBackground(services.renderer);
+  }
   captureAfterCompose = false;
 }
 

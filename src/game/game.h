@@ -160,7 +160,7 @@ private:
   screens::TSystemScreens systemScreens;
   screens::TSaveLoadScreen saveLoad;
   screens::TWindowBar windowBar;
-  // The bar asked a question: the box's background is this step's
-  // picture, taken once the frame is composed.
+  // The bar asked a question (or a quick load failed): the box's background
+  // is this step's picture, taken once the frame is composed.
   bool captureAfterCompose = false;
 };

@@ -36,6 +36,10 @@ public:
   // button, once this step's screen has run; the story runs again when it
   // closes.
   void Notify(std::string_view text) { pendingNotice = text; }
+  // From the story's step (no screen runs): the notice opens over the
+  // picture built so far.
+  bool NoticePending() const { return !pendingNotice.empty(); }
+  void ShowNotice(TScreenContext& context, bool capture);
   // From a yes action: when the box closes, the story runs again instead
   // of the screen under the box (a load from the load screen).
   void ReturnToStory() { returnToStory = true; }
@@ -47,7 +51,6 @@ public:
 private:
   void RunConfirmation(TScreenContext& context);
   void OpenBox(TScreenContext& context);
-  void ShowNotice(TScreenContext& context, bool capture);
 
   std::vector<TScreen*> stack;
   TConfirmation confirmation;

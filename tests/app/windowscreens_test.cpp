@@ -240,4 +240,19 @@ TEST_F(WindowScreens, AFailedLoadSaysSo) {
   EXPECT_NE(Section(15, "scripts").find("GLO[2]=1"), std::string::npos) << Dump(15);
 }
 
+// The same for a quick save loaded from the bar.
+TEST_F(WindowScreens, AFailedQuickLoadSaysSo) {
+  UseRoomGame();
+  Play(8, At(3, "click", kQuickSave), {});
+  const fs::path file = UserData() / "savedata" / "SAVEDATA.101";
+  std::string bytes = testsupport::ReadText(file);
+  ASSERT_GT(bytes.size(), 64u);
+  for (size_t i = bytes.size() - 16; i < bytes.size(); ++i) bytes[i] = char(bytes[i] ^ 0x5A);
+  testsupport::WriteText(file, bytes);
+  Play(12, At(3, "click", "750 695"), {7});
+  EXPECT_NE(Section(7, "screens").find("open=confirmation page=0\nline ロードできませんでした。"),
+            std::string::npos)
+      << Dump(7);
+}
+
 }  // namespace
