@@ -33,7 +33,7 @@ TGame::TGame(TGameServices given)
                      services.moviePlaying, services.hideCursor}),
       pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
-                      scripts.history, voices, services.renderer,
+                      scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
                       [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
@@ -70,6 +70,7 @@ void TGame::WireHooks() {
   hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
   hooks.quickLoad = [this](script::TStepContext&) { saves.QuickLoad(0); };
   hooks.composeFrame = [this](script::TStepContext& context) { ComposeFrame(context); };
+  hooks.playSystemSound = [this](script::TStepContext&, int32_t sound) { PlaySystemSound(sound); };
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.
@@ -106,9 +107,16 @@ void TGame::BeginStep(script::TStepContext& context) {
 // Pictures under the message windows, a playing movie over everything.
 void TGame::ComposeFrame(script::TStepContext& context) {
   ComposePictures(graphics, services.renderer);
-  messages.Draw(context);
-  choiceCommands.Draw();
+  // A choice's preview takes the message window's place.
+  messages.Draw(context, choiceCommands.Preview() == nullptr);
+  choiceCommands.Draw(context.settings);
   movieCommands.Draw();
+}
+
+// System sounds are tracks of bank 0, at full volume; the bank's volume
+// follows SystemVolume and SystemSoundEnable.
+void TGame::PlaySystemSound(int32_t track) {
+  if (services.sound) services.sound->PlayBank(TVoicePlayer::kSystemBank, track, 1.0f);
 }
 
 void TGame::PrepareReload() {

@@ -111,6 +111,7 @@ private:
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
   void ComposeFrame(script::TStepContext& context);
+  void PlaySystemSound(int32_t track);
 
   TGameServices services;
   script::TScriptGame scripts;

@@ -241,9 +241,9 @@ bool TMessageCommands::AutoAdvanceDue(const TStepContext& context) {
   return state.typingCounter > speed * kAutoTextFramesPerStep;
 }
 
-void TMessageCommands::Draw(TStepContext& context) {
+void TMessageCommands::Draw(TStepContext& context, bool pagesShown) {
   ++steps;
-  if (!c.sink || !(context.settings.TextWindow || state.noInterrupt)) return;
+  if (!c.sink || !pagesShown || !(context.settings.TextWindow || state.noInterrupt)) return;
   TMessagePainter painter(*c.sink, context.settings);
   painter.SetPointer(context.input.mouseX, context.input.mouseY);
   painter.DrawAll(c.text);
