@@ -208,6 +208,13 @@ void TChoiceCommands::Finish(TStepContext& step) {
   state.continueFlag = true;
 }
 
+void TChoiceCommands::DropIfLeft() {
+  const int32_t wait = c.interpreter.State().waitState;
+  if (choices.empty() || wait == script::kWaitChoice || wait == script::kWaitChoiceDone) return;
+  choices.clear();
+  media.Clear();
+}
+
 const TFramedText* TChoiceCommands::Preview() const {
   return c.interpreter.State().waitState == script::kWaitChoice ? media.Preview() : nullptr;
 }

@@ -64,6 +64,9 @@ public:
   const TFramedText* Preview() const;
   // Draws the choice while its wait runs.
   void Draw(const TSettings& settings);
+  // A loaded game (or any other way out of the choice's waits) leaves no
+  // rows behind, nor their pictures in the top list.
+  void DropIfLeft();
 
 private:
   // Reads the rows of either choice command; recordWords is 2 for a plain

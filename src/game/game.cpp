@@ -106,6 +106,7 @@ void TGame::BeginStep(script::TStepContext& context) {
 
 // Pictures under the message windows, a playing movie over everything.
 void TGame::ComposeFrame(script::TStepContext& context) {
+  choiceCommands.DropIfLeft();
   ComposePictures(graphics, services.renderer);
   // A choice's preview takes the message window's place.
   messages.Draw(context, choiceCommands.Preview() == nullptr);

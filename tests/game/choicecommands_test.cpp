@@ -291,6 +291,25 @@ TEST_F(ChoiceScene, ARichRowTypesItsPreviewPlaysItsVoiceAndFadesItsPicture) {
   EXPECT_FALSE(DumpHas("name=night")) << game->Dump();
 }
 
+// A game loaded while a rich row is hovered leaves neither rows nor the
+// row's picture on the screen.
+TEST_F(ChoiceScene, ALoadDuringAChoiceTakesItsPictureAway) {
+  TModuleBuilder start;
+  const uint32_t label = Utf8Text(start, "はい");
+  const uint32_t none = script::kDefaultWord;
+  start.Op(script::op::kChoiceEx, {1, 1, label, 0, start.AddName("night"), none, none, none});
+  start.Op(script::op::kWait, {F(0.0f)});
+  Start(start);
+  Frame();
+  input.downPressed = 1;
+  Frame();
+  ASSERT_TRUE(DumpHas("name=night.sg")) << game->Dump();
+  game->PrepareReload();
+  Frame();
+  EXPECT_TRUE(game->Choices().Choices().empty());
+  EXPECT_FALSE(DumpHas("name=night")) << game->Dump();
+}
+
 // The system sounds are tracks of bank 0: the rows appearing play track 4.
 TEST_F(ChoiceScene, TheRowsAppearingPlayTrackFourOfTheSystemBank) {
   TPxTrackData track = MakePcmTrack(std::vector<int16_t>(4800, 1000), 1, 48000);
