@@ -37,18 +37,37 @@ constexpr uint32_t kDisabledColour = 0x808080;
 constexpr uint32_t kShadowColour = 0x000000;
 constexpr float kDarkening = 0.25f;
 
+// Words per row: label and target; a rich row adds a picture, the preview's
+// speaker and message, and a voice.
+constexpr int32_t kPlainRecordWords = 2;
+constexpr int32_t kRichRecordWords = 6;
+
+// System sounds: the rows appear, the selection moves, a row is pressed.
+constexpr int32_t kSoundShown = 4;
+constexpr int32_t kSoundSelectionMoved = 3;
+constexpr int32_t kSoundPressed = 1;
+
 }  // namespace
 
+TChoiceCommands::TChoiceCommands(TContext context)
+    : c(std::move(context)),
+      media({c.system, c.variables, c.graphics, c.gallery, c.textVariables, c.voices, c.renderer}) {}
+
 void TChoiceCommands::Register(script::TCommandTable& table) {
-  table.Register(script::op::kChoice,
-                 [this](const TInstruction& in, TStepContext& step) { Present(in, step); });
+  table.Register(script::op::kChoice, [this](const TInstruction& in, TStepContext& step) {
+    Present(in, kPlainRecordWords, step);
+  });
+  table.Register(script::op::kChoiceEx,
+                 [this](const TInstruction& in, TStepContext& step) { Present(in, kRichRecordWords, step); });
   table.RegisterWait(script::kWaitChoice, [this](TStepContext& step) { Serve(step); });
   table.RegisterWait(script::kWaitChoiceDone, [this](TStepContext& step) { Finish(step); });
 }
 
 // Operands: the choice-set number, the count (negative or above 8 means 8),
-// then a label and a target per choice, as many as the instruction holds.
-void TChoiceCommands::Present(const TInstruction& in, TStepContext& step) {
+// then a record per choice, as many as the instruction holds. A choice with
+// no rows could never be answered, so the story goes on at once with the
+// next instruction, leaving TMP 255 as it was.
+void TChoiceCommands::Present(const TInstruction& in, int32_t recordWords, TStepContext& step) {
   script::TInterpreterState& state = c.interpreter.State();
   if (c.autoSave) c.autoSave(step);
   float* mask = c.variables.Resolve(kDisabledMask);
@@ -56,22 +75,37 @@ void TChoiceCommands::Present(const TInstruction& in, TStepContext& step) {
   if (mask) *mask = 0.0f;
   setNumber = in.Int(0);
   unique = static_cast<int32_t>(c.system.Unique());
-  int32_t count = in.Int(1);
-  if (count < 0 || count > kMaxChoices) count = kMaxChoices;
-  choices.clear();
-  for (int32_t i = 0; i < count && 3 + 2 * i < in.operandCount; ++i) {
-    TChoice choice;
-    choice.label = script::PlainText(c.system.Text(in.Word(2 + 2 * i)));
-    choice.target = in.Int(3 + 2 * i);
-    choice.disabled = (disabled >> i) & 1u;
-    choice.chosenBefore =
-        (state.markingBits & script::kMarkAllRead) || c.readState.Contains(unique, setNumber, i);
-    choices.push_back(choice);
-  }
+  ReadRows(in, recordWords, disabled);
+  if (choices.empty()) return;
   selection = preselected = pointerRow = -1;
   LoadFrameImages();
   state.waitState = script::kWaitChoice;
   if (!step.settings.NoVoiceStop) c.voices.StopVoice();
+  c.interpreter.PlaySystemSound(step, kSoundShown);
+}
+
+void TChoiceCommands::ReadRows(const TInstruction& in, int32_t recordWords, uint32_t disabledMask) {
+  const uint32_t marking = c.interpreter.State().markingBits;
+  int32_t count = in.Int(1);
+  if (count < 0 || count > kMaxChoices) count = kMaxChoices;
+  choices.clear();
+  media.Clear();
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t first = 2 + recordWords * i;
+    if (first + recordWords > in.operandCount) break;
+    TChoice choice;
+    choice.label = script::PlainText(c.system.Text(in.Word(first)));
+    choice.target = in.Int(first + 1);
+    choice.disabled = (disabledMask >> i) & 1u;
+    choice.chosenBefore = (marking & script::kMarkAllRead) || c.readState.Contains(unique, setNumber, i);
+    if (recordWords == kRichRecordWords) {
+      media.AddRow({in.Word(first + 2), in.Word(first + 3), in.Word(first + 4), in.Word(first + 5)},
+                   choice.chosenBefore, !(marking & script::kMarkNoBackgrounds));
+    } else {
+      media.AddPlainRow();
+    }
+    choices.push_back(choice);
+  }
 }
 
 void TChoiceCommands::LoadFrameImages() {
@@ -104,30 +138,50 @@ int32_t TChoiceCommands::NextEnabled(int32_t from, int32_t direction) const {
   return -1;
 }
 
+// Keys step through the rows that can be chosen; moving the pointer onto
+// a row selects it.
+void TChoiceCommands::MoveSelection(const TInputState& input, int32_t under, TStepContext& step) {
+  const int32_t before = selection;
+  const auto count = static_cast<int32_t>(choices.size());
+  if (input.upPressed) selection = NextEnabled(selection < 0 ? 0 : selection, -1);
+  if (input.downPressed) selection = NextEnabled(selection < 0 ? count - 1 : selection, 1);
+  if (under >= 0 && under != pointerRow) selection = under;
+  pointerRow = under;
+  if (selection == before || selection < 0) return;
+  c.interpreter.PlaySystemSound(step, kSoundSelectionMoved);
+  media.Select(selection, step.settings, !c.interpreter.State().noInterrupt && c.interpreter.Skipping(step));
+}
+
+// The selected row's counter rises to full; the others fall, or drop to 0
+// at once when the selected one is full.
+void TChoiceCommands::CountHover() {
+  const bool settled = selection >= 0 && choices[static_cast<size_t>(selection)].hover == kHoverFrames;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    TChoice& choice = choices[i];
+    if (static_cast<int32_t>(i) == selection) {
+      choice.hover = std::min(choice.hover + 1, kHoverFrames);
+    } else {
+      choice.hover = settled ? 0 : std::max(choice.hover - 1, 0);
+    }
+    media.Fade(static_cast<int32_t>(i), choice.hover, kHoverFrames);
+  }
+}
+
 void TChoiceCommands::Serve(TStepContext& step) {
   const TInputState& input = step.input;
   const int32_t under = RowUnderPointer(input);
-  const auto count = static_cast<int32_t>(choices.size());
-  if (count > 0 && input.upPressed) selection = NextEnabled(selection < 0 ? 0 : selection, -1);
-  if (count > 0 && input.downPressed) selection = NextEnabled(selection < 0 ? count - 1 : selection, 1);
-  if (under >= 0 && under != pointerRow) selection = under;
-  pointerRow = under;
-
-  for (int32_t i = 0; i < count; ++i) {
-    TChoice& choice = choices[static_cast<size_t>(i)];
-    if (i == selection) choice.hover = std::min(choice.hover + 1, kHoverFrames);
-  }
-  const bool settled = selection >= 0 && choices[static_cast<size_t>(selection)].hover == kHoverFrames;
-  for (int32_t i = 0; i < count; ++i) {
-    TChoice& choice = choices[static_cast<size_t>(i)];
-    if (i != selection) choice.hover = settled ? 0 : std::max(choice.hover - 1, 0);
-  }
+  MoveSelection(input, under, step);
+  CountHover();
+  if (step.settings.TextWindow || c.interpreter.State().noInterrupt) media.TypePreview();
 
   if (input.leftPressed && input.leftByKey) {
     if (selection >= 0) Confirm(selection, false);
     return;
   }
-  if (input.leftPressed && under >= 0) preselected = under;
+  if (input.leftPressed && under >= 0) {
+    c.interpreter.PlaySystemSound(step, kSoundPressed);
+    preselected = under;
+  }
   if (preselected >= 0 && !input.leftDown) {
     if (under == preselected) Confirm(under, true);
     preselected = -1;
@@ -148,16 +202,29 @@ void TChoiceCommands::Confirm(int32_t choice, bool markRead) {
 void TChoiceCommands::Finish(TStepContext& step) {
   if (!step.settings.NoVoiceStop) c.voices.StopVoice();
   choices.clear();
+  media.Clear();
   script::TInterpreterState& state = c.interpreter.State();
   state.waitState = script::kWaitRun;
   state.continueFlag = true;
 }
 
-void TChoiceCommands::Draw() {
+void TChoiceCommands::DropIfLeft() {
+  const int32_t wait = c.interpreter.State().waitState;
+  if (choices.empty() || wait == script::kWaitChoice || wait == script::kWaitChoiceDone) return;
+  choices.clear();
+  media.Clear();
+}
+
+const TFramedText* TChoiceCommands::Preview() const {
+  return c.interpreter.State().waitState == script::kWaitChoice ? media.Preview() : nullptr;
+}
+
+void TChoiceCommands::Draw(const TSettings& settings) {
   if (!c.renderer || choices.empty() || c.interpreter.State().waitState != script::kWaitChoice) return;
   VOveruv& renderer = *c.renderer;
   const auto count = static_cast<int32_t>(choices.size());
   renderer.AddFill(0, 0, 1280, 720, 0x000000, kDarkening, 0);
+  if (settings.TextWindow || c.interpreter.State().noInterrupt) media.DrawPreview(settings);
   for (int32_t i = 0; i < count; ++i) {
     const TChoice& choice = choices[static_cast<size_t>(i)];
     const int32_t top = RowTop(count, i);

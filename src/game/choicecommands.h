@@ -1,12 +1,15 @@
 #pragma once
-// Plain choices (op 9): up to eight labelled rows over the darkened scene,
-// chosen by pointer or keys; the chosen number goes to TMP 255 and the story
-// jumps to its target. Rows whose GLO 241 bit is set are shown grey and
-// cannot be chosen; a row chosen before (read state) is remembered.
+// Choices (ops 9 and 153): up to eight labelled rows over the darkened
+// scene, chosen by pointer or keys; the chosen number goes to TMP 255 and
+// the story jumps to its target. Rows whose GLO 241 bit is set are shown
+// grey and cannot be chosen; a row chosen before (read state) is
+// remembered. A rich choice's rows may also have a picture, a preview page
+// and a voice (TChoiceMedia).
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "game/choicemedia.h"
 #include "qelib/tstring.h"
 #include "script/commandtable.h"
 #include "script/interpreter.h"
@@ -16,6 +19,9 @@
 #include "text/readlist.h"
 #include "text/sortlist.h"
 
+class TGraphicComponent;
+class TSettings;
+class TTextVariables;
 class VOveruv;
 
 class TChoiceCommands {
@@ -30,6 +36,9 @@ public:
     TSortList& readState;
     TReadList& history;
     TVoicePlayer& voices;
+    TGraphicComponent& graphics;
+    const script::TGalleryTables& gallery;
+    const TTextVariables& textVariables;
     VOveruv* renderer;  // null: nothing is drawn
     // The quick save the AutoSave setting asks for before a choice.
     std::function<void(script::TStepContext&)> autoSave;
@@ -43,27 +52,39 @@ public:
     int32_t hover = 0;
   };
 
-  explicit TChoiceCommands(TContext context) : c(std::move(context)) {}
+  explicit TChoiceCommands(TContext context);
   void Register(script::TCommandTable& table);
 
   // The rows of the choice on screen (empty when none is shown) and the
   // selected row (-1: none).
   const std::vector<TChoice>& Choices() const { return choices; }
   int32_t Selection() const { return selection; }
+  // The preview page of the selected row while the choice is shown, or null;
+  // it takes the message window's place.
+  const TFramedText* Preview() const;
   // Draws the choice while its wait runs.
-  void Draw();
+  void Draw(const TSettings& settings);
+  // A loaded game (or any other way out of the choice's waits) leaves no
+  // rows behind, nor their pictures in the top list.
+  void DropIfLeft();
 
 private:
-  void Present(const script::TInstruction& in, script::TStepContext& step);
+  // Reads the rows of either choice command; recordWords is 2 for a plain
+  // choice and 6 for a rich one.
+  void Present(const script::TInstruction& in, int32_t recordWords, script::TStepContext& step);
+  void ReadRows(const script::TInstruction& in, int32_t recordWords, uint32_t disabledMask);
   void Serve(script::TStepContext& step);
   void Finish(script::TStepContext& step);
   int32_t RowUnderPointer(const TInputState& input) const;
   int32_t NextEnabled(int32_t from, int32_t direction) const;
+  void MoveSelection(const TInputState& input, int32_t under, script::TStepContext& step);
+  void CountHover();
   void Confirm(int32_t choice, bool markRead);
   void LoadFrameImages();
 
   TContext c;
   std::vector<TChoice> choices;
+  TChoiceMedia media;
   int32_t setNumber = 0;
   int32_t unique = 0;
   int32_t selection = -1;

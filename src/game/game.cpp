@@ -35,7 +35,7 @@ TGame::TGame(TGameServices given)
                      services.moviePlaying, services.hideCursor}),
       pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
-                      scripts.history, voices, services.renderer,
+                      scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
                       [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}),
       saveLoad(systemScreens, SaveLoadServices()),
       windowBar(WindowBarServices()) {
@@ -188,10 +188,12 @@ void TGame::BeginStep(script::TStepContext& context) {
 
 // Pictures under the message windows, a playing movie over everything.
 void TGame::ComposeFrame(script::TStepContext& context) {
+  choiceCommands.DropIfLeft();
   ComposePictures(graphics, services.renderer);
-  messages.Draw(context);
+  // A choice's preview takes the message window's place.
+  messages.Draw(context, choiceCommands.Preview() == nullptr);
   DrawWindowButtons(context);
-  choiceCommands.Draw();
+  choiceCommands.Draw(context.settings);
   movieCommands.Draw();
   if (systemScreens.NoticePending()) {
     screens::TScreenContext screen = ScreenContext(context);

@@ -246,9 +246,9 @@ bool TMessageCommands::AutoAdvanceDue(const TStepContext& context) {
   return state.typingCounter > speed * kAutoTextFramesPerStep;
 }
 
-void TMessageCommands::Draw(TStepContext& context) {
+void TMessageCommands::Draw(TStepContext& context, bool pagesShown) {
   ++steps;
-  if (!c.renderer || !(context.settings.TextWindow || state.noInterrupt)) return;
+  if (!c.renderer || !pagesShown || !(context.settings.TextWindow || state.noInterrupt)) return;
   VOveruv& renderer = *c.renderer;
   const TSettings& settings = context.settings;
   // No-interrupt mode shows the bare text: no frame, no marks.

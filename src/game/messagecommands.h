@@ -65,9 +65,10 @@ public:
   // holds it, and the pages are pushed for op 134.
   void RecordLink();
   void PushPages();
-  // Draws every page with its frame and marks (the window is shown) and
-  // counts the click mark's step.
-  void Draw(script::TStepContext& context);
+  // Draws every page with its frame and marks (the window is shown, and
+  // pagesShown: nothing else holds the window's place) and counts the
+  // click mark's step.
+  void Draw(script::TStepContext& context, bool pagesShown = true);
   // The click mark's image slot this step, or -1.
   int32_t ClickMarkSlot() const;
 

@@ -1,5 +1,7 @@
 #include "game/zapping.h"
 
+#include <algorithm>
+
 #include "qelib/littleendian.h"
 
 TAllZapping::TAllZapping(TParts objects, std::function<void(int32_t target)> jumpTo)
@@ -19,6 +21,7 @@ void TAllZapping::Restore(const TLoadContext& context, const TSlot& slot) {
 
 void TAllZapping::SetUp(const TLoadContext& context, std::span<const TRoute> routes) {
   Clear();
+  routes = routes.first(std::min(routes.size(), static_cast<size_t>(kMaxRoutes)));
   slots = std::vector<TSlot>(routes.size());
   TSavableObject* scripts = parts[0];
   for (size_t i = 0; i < routes.size(); ++i) {
@@ -75,7 +78,7 @@ int32_t TAllZapping::LoadFrom(const TLoadContext& context, const uint8_t* buffer
   const int32_t count = qelib::ReadI32(buffer);
   // Every slot needs at least its value and four empty images.
   constexpr int32_t kSmallestSlot = 4 + 4 * kParts;
-  if (count < 0 || count > (length - 8) / kSmallestSlot) return -1;
+  if (count < 0 || count > kMaxRoutes || count > (length - 8) / kSmallestSlot) return -1;
   std::vector<TSlot> loaded(static_cast<size_t>(count));
   int32_t at = 4;
   for (TSlot& slot : loaded) {

@@ -19,6 +19,10 @@ public:
   // restored: the script system, the message windows, the sound component
   // and the graphic component.
   static constexpr int32_t kParts = 4;
+  // Every route holds a copy of the story's state, so a script (or a saved
+  // game) asking for thousands of them must not be able to fill the memory:
+  // set-up keeps the first kMaxRoutes, and a record with more is damaged.
+  static constexpr int32_t kMaxRoutes = 64;
   using TParts = std::array<TSavableObject*, kParts>;
 
   struct TRoute {
@@ -30,7 +34,8 @@ public:
   // system to a route's start (a failed jump leaves the route where it is).
   TAllZapping(TParts parts, std::function<void(int32_t target)> jump);
 
-  // Prepares one state per route and continues on route 0.
+  // Prepares one state per route (the first kMaxRoutes) and continues on
+  // route 0.
   void SetUp(const TLoadContext& context, std::span<const TRoute> routes);
   void Clear();
   // Takes the active route's state again; nothing without routes.

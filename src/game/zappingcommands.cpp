@@ -8,7 +8,8 @@ void TZappingCommands::Register(script::TCommandTable& table) {
 }
 
 // Operands: the route count, then (target, value) per route. A count larger
-// than the instruction holds takes the routes that are there.
+// than the instruction holds takes the routes that are there, and never
+// more than the routes kept.
 void TZappingCommands::SetUp(const script::TInstruction& in, script::TStepContext& step) {
   const int32_t count = in.Int(0);
   if (count <= 0) {
@@ -17,7 +18,7 @@ void TZappingCommands::SetUp(const script::TInstruction& in, script::TStepContex
   }
   c.autoSave(step);
   std::vector<TAllZapping::TRoute> routes;
-  for (int32_t i = 0; i < count && 2 + 2 * i < in.operandCount; ++i)
+  for (int32_t i = 0; i < count && i < TAllZapping::kMaxRoutes && 2 + 2 * i < in.operandCount; ++i)
     routes.push_back({in.Int(1 + 2 * i), in.Int(2 + 2 * i)});
   c.zapping.SetUp(c.load, routes);
 }

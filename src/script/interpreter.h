@@ -77,6 +77,8 @@ public:
   bool Skipping(const TStepContext& context) const;
   bool AdvanceInput(const TStepContext& context) const;
   void ConsumeInput(TStepContext& context);
+  // A system sound (a track of the system bank), through the game's hook.
+  void PlaySystemSound(TStepContext& context, int32_t sound);
 
   // Where the command families register their commands and waits, and the
   // game fills in the parts of the step around them.
@@ -100,7 +102,6 @@ private:
   void ServiceMessageWait(TStepContext& context);
   void EndWait();
   void Animate(TStepContext& context);
-  void PlaySystemSound(TStepContext& context, int32_t sound);
   bool SystemScreenOpen() const;
   bool NewestMessageRead() const;
   bool MessageWindowExists() const;

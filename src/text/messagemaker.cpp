@@ -1,6 +1,7 @@
 #include "text/messagemaker.h"
 
 #include <cmath>
+#include <memory>
 
 #include "qelib/codepage.h"
 #include "text/alltext.h"
@@ -56,12 +57,11 @@ int32_t SelectWindowStyle(std::span<const TTextUnit> body, const TTextVariables*
   return 0;
 }
 
-TMadeMessage MakeMessage(TAllText& all, const TMessageRequest& request, const TTextVariables* variables,
-                         TTextDrawSink* sink) {
-  if (Tmp(variables, kKeepWindowsVariable) == 0.0f) all.Clear();
+std::unique_ptr<TFramedText> MakePage(const TMessageRequest& request, const TTextVariables* variables,
+                                      TTextDrawSink* sink) {
   const int32_t styleIndex = SelectWindowStyle(request.body, variables);
   const TWindowStyle& style = *WindowStyle(styleIndex);
-  auto* text = new TFramedText;
+  auto text = std::make_unique<TFramedText>();
   text->SetServices(sink, variables);
   text->Setup(style.columns, style.lines, styleIndex, VariableToInt(Tmp(variables, kWindowPositionVariable)),
               VariableToInt(Tmp(variables, kLayoutOptionsVariable)), style.fontSlot, request.alreadyRead, 0);
@@ -73,7 +73,14 @@ TMadeMessage MakeMessage(TAllText& all, const TMessageRequest& request, const TT
   }
   text->Layout(variables);
   if (sink) text->EnsureGlyphs(*sink);
-  all.InsertFirst(text);
   for (const TTextSpan& span : request.spans) text->AddSpan(span.start, span.length, span.value);
+  return text;
+}
+
+TMadeMessage MakeMessage(TAllText& all, const TMessageRequest& request, const TTextVariables* variables,
+                         TTextDrawSink* sink) {
+  if (Tmp(variables, kKeepWindowsVariable) == 0.0f) all.Clear();
+  TFramedText* text = MakePage(request, variables, sink).release();
+  all.InsertFirst(text);
   return {text, BacklogLines(text->Source(), variables) + (request.named ? 1 : 0)};
 }

@@ -3,6 +3,7 @@
 // the window style from the script's selectors, builds the framed text with
 // its name and spans, ensures its glyphs and puts it in front of the list.
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "text/framedtext.h"
@@ -40,6 +41,11 @@ struct TMadeMessage {
 // The first style whose selectors match and in which the body fits; style 0
 // when none does.
 int32_t SelectWindowStyle(std::span<const TTextUnit> body, const TTextVariables* variables);
+
+// A page as a message makes it, without touching the message windows (a
+// choice's preview). The sink and the variables may be null.
+std::unique_ptr<TFramedText> MakePage(const TMessageRequest& request, const TTextVariables* variables,
+                                      TTextDrawSink* sink);
 
 // Clears the list first unless TMP 246 is set. Either pointer may be null.
 TMadeMessage MakeMessage(TAllText& all, const TMessageRequest& request, const TTextVariables* variables,

@@ -7,6 +7,7 @@
 #include "config/inputstate.h"
 #include "config/settings.h"
 #include "script/opcodetable.h"
+#include "sound/gamechannels.h"
 
 namespace {
 
@@ -60,6 +61,56 @@ TEST_F(PushCommands, EachGroupPushesOneImagePerObject) {
   // A pop with nothing pushed changes nothing.
   Run(script::op::kTextPop);
   EXPECT_EQ(push.Count(), 0);
+}
+
+// What comes back is what was pushed: the pages with their texts in order,
+// after other pages replaced them.
+TEST_F(PushCommands, ThePagesComeBackWithTheirTexts) {
+  const auto page = [](std::initializer_list<TTextUnit> units) {
+    auto* made = new TFramedText;
+    made->Setup(24, 3, 0, 0, 0, 0, false, 0);
+    made->SetText(std::vector<TTextUnit>(units));
+    return made;
+  };
+  // A page's text: its units up to the terminator.
+  const auto body = [this](int32_t at) {
+    std::vector<TTextUnit> units;
+    for (const TTextUnit unit : text.At(at)->Source()) {
+      if (unit == 0) break;
+      units.push_back(unit);
+    }
+    return units;
+  };
+  text.InsertFirst(page({'a' << 8}));
+  text.InsertFirst(page({'b' << 8, 'c' << 8}));
+  Run(script::op::kTextPush);
+  text.Clear();
+  text.InsertFirst(page({'z' << 8}));
+  Run(script::op::kTextPop);
+  ASSERT_EQ(text.Count(), 2);
+  EXPECT_EQ(body(0), (std::vector<TTextUnit>{'b' << 8, 'c' << 8}));
+  EXPECT_EQ(body(1), (std::vector<TTextUnit>{'a' << 8}));
+}
+
+// Each environment channel gets back its sound and volume, and one that was
+// silent at the push is silent again.
+TEST_F(PushCommands, TheEnvironmentChannelsComeBack) {
+  music.Setup(nullptr, {}, kMusicChannel, kMusicObjects, kMusicRate, kMusicChannelCount, kEnvironmentChannel,
+              kEnvironmentObjects, kMusicRate, kMusicChannelCount);
+  music.PlayEnv(0, "rain", 0.5f);
+  music.PlayEnv(2, "wind", 0.25f);
+  Run(script::op::kEnvPush);
+  EXPECT_EQ(push.Count(), kEnvironmentObjects);
+  music.StopEnvNow(0);
+  music.PlayEnv(1, "sea");
+  music.PlayEnv(2, "birds");
+  Run(script::op::kEnvPop);
+  EXPECT_EQ(push.Count(), 0);
+  EXPECT_EQ(music.Environment(0)->Name(), "rain");
+  EXPECT_EQ(music.Environment(0)->Volume(), 0.5f);
+  EXPECT_EQ(music.Environment(1)->Name(), "");
+  EXPECT_EQ(music.Environment(2)->Name(), "wind");
+  EXPECT_EQ(music.Environment(2)->Volume(), 0.25f);
 }
 
 }  // namespace

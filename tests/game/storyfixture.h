@@ -7,6 +7,7 @@
 
 #include "../script/modulebuilder.h"
 #include "game/game.h"
+#include "qelib/codepage.h"
 
 namespace gametest {
 
@@ -35,6 +36,23 @@ struct TStory {
   qelib::TRandom random;
   TGame game;
 };
+
+// A text of the module's pool from UTF-8, as the assembler stores it: one
+// unit per character, its Shift-JIS bytes in order.
+inline uint32_t Utf8Text(scripttest::TModuleBuilder& module, const std::string& utf8) {
+  std::vector<uint8_t>& pool = module.Image().text;
+  const auto at = static_cast<uint32_t>(pool.size());
+  const qelib::TString bytes = qelib::Utf8ToCp932(utf8);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    pool.push_back(lead ? b : 0);
+    pool.push_back(lead ? static_cast<uint8_t>(bytes[++i]) : b);
+  }
+  pool.push_back(0);
+  pool.push_back(0);
+  return at;
+}
 
 inline std::unique_ptr<script::TModuleSource> Modules(scripttest::TModuleBuilder& start) {
   auto modules = std::make_unique<script::TMemoryModuleSource>();

@@ -9,6 +9,7 @@ namespace {
 
 using gametest::Modules;
 using gametest::TStory;
+using gametest::Utf8Text;
 using scripttest::F;
 using scripttest::TModuleBuilder;
 
@@ -79,6 +80,69 @@ TEST(Zapping, NoRoutesClearsAndRefreshWithoutRoutesKeepsNothing) {
   zapping.Refresh();
   EXPECT_EQ(zapping.Count(), 0);
   EXPECT_EQ(zapping.ActiveIndex(), 0);
+}
+
+// Each route comes back at its own latest page: route 0 read on to its
+// second page, route 1 showed its first, and switching between them shows
+// each one's page again, not its start.
+TEST(Zapping, TwoRoutesKeepTheirOwnPages) {
+  TModuleBuilder start;
+  const int32_t zap = start.Op(script::op::kZapping, {2, 0, 0, 0, 1});
+  const int32_t a1 = start.Op(script::op::kMessage, {0, Utf8Text(start, "あ")});
+  const int32_t a2 = start.Op(script::op::kMessage, {1, Utf8Text(start, "あい")});
+  start.Op(script::op::kWait, {F(0.0f)});
+  const int32_t b = start.Op(script::op::kMessage, {2, Utf8Text(start, "あいう")});
+  start.Op(script::op::kWait, {F(0.0f)});
+  start.Patch(zap, 1, static_cast<uint32_t>(a1));
+  start.Patch(zap, 3, static_cast<uint32_t>(b));
+  start.Messages({static_cast<uint32_t>(a1), static_cast<uint32_t>(a2), static_cast<uint32_t>(b)});
+  TStory story(Modules(start));
+  story.settings.FontSpeed = 0;
+  ASSERT_TRUE(story.game.Boot());
+  ASSERT_TRUE(story.game.Start());
+  const auto page = [&story] { return story.game.Text().At(0)->LineLength(0); };
+  const auto switchTo = [&story](int32_t route) {
+    ASSERT_TRUE(story.game.Zapping().Activate({}, route));
+    story.game.Scripts().interpreter.State().waitState = script::kWaitRun;
+    story.Frames(1);
+  };
+  story.Frames(2, {1});
+  ASSERT_EQ(page(), 2);
+  switchTo(1);
+  EXPECT_EQ(page(), 3);
+  switchTo(0);
+  EXPECT_EQ(page(), 2);
+  switchTo(1);
+  EXPECT_EQ(page(), 3);
+}
+
+// The count is clamped to the records the instruction holds and to the
+// routes kept; a saved record with more routes than that is refused.
+TEST(Zapping, TheRouteCountIsClampedToTheRecordsAndTheLimit) {
+  struct TCase {
+    int32_t count;
+    int32_t records;
+    int32_t routes;
+  };
+  constexpr int32_t kMax = TAllZapping::kMaxRoutes;
+  for (const TCase c : {TCase{5, 2, 2}, TCase{2, 2, 2}, TCase{kMax + 10, kMax + 10, kMax}}) {
+    TModuleBuilder start;
+    std::vector<uint32_t> words = {static_cast<uint32_t>(c.count)};
+    for (int32_t i = 0; i < c.records; ++i) words.insert(words.end(), {0, static_cast<uint32_t>(i)});
+    const int32_t zap = start.Op(script::op::kZapping, words);
+    const int32_t wait = start.Op(script::op::kWait, {F(0.0f)});
+    for (int32_t i = 0; i < c.records; ++i) start.Patch(zap, 1 + 2 * i, static_cast<uint32_t>(wait));
+    TStory story(Modules(start));
+    ASSERT_TRUE(story.game.Boot());
+    ASSERT_TRUE(story.game.Start());
+    story.Frames(1);
+    EXPECT_EQ(story.game.Zapping().Count(), c.routes) << c.count << " " << c.records;
+  }
+
+  std::vector<uint8_t> record(8 + size_t(kMax + 1) * (4 + 4 * TAllZapping::kParts), 0);
+  record[0] = static_cast<uint8_t>(kMax + 1);
+  TAllZapping zapping({nullptr, nullptr, nullptr, nullptr}, [](int32_t) {});
+  EXPECT_EQ(zapping.LoadFrom({}, record.data(), static_cast<int32_t>(record.size())), -1);
 }
 
 }  // namespace

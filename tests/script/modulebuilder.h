@@ -19,6 +19,9 @@ public:
 
   // Appends an instruction; returns its offset.
   int32_t Op(uint16_t opcode, std::initializer_list<uint32_t> words = {}) {
+    return Op(opcode, std::vector<uint32_t>(words));
+  }
+  int32_t Op(uint16_t opcode, const std::vector<uint32_t>& words) {
     const int32_t at = static_cast<int32_t>(image.code.size());
     const uint16_t length = static_cast<uint16_t>(4 + 4 * words.size());
     Put16(opcode);
