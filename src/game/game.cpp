@@ -118,9 +118,10 @@ void TGame::LoadInterfaceImages() {
                                        name.c_str());
 }
 
-// Not built yet: the screens open nothing.
+// Not built yet: the screen opens nothing.
 void TGame::OpenSaveLoad(bool) {}
-void TGame::OpenConfiguration() {}
+
+void TGame::OpenConfiguration() { systemScreens.Open(configScreen); }
 
 void TGame::End() { saves.SaveGlobalData(); }
 

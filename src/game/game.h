@@ -29,6 +29,7 @@
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
+#include "screens/configscreen.h"
 #include "screens/systemscreens.h"
 #include "script/scriptgame.h"
 #include "sound/musiccomponent.h"
@@ -147,4 +148,5 @@ private:
   TChoiceCommands choiceCommands;
   // The interface screens that take the step over from the story.
   screens::TSystemScreens systemScreens;
+  screens::TConfigScreen configScreen{systemScreens};
 };
