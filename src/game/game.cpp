@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "files/files.h"
 #include "game/scenedraw.h"
 #include "game/transitioncut.h"
 #include "graphics/voveruv.h"
@@ -52,6 +53,7 @@ TGame::TGame(TGameServices given)
   pushCommands.Register(commands);
   choiceCommands.Register(commands);
   RegisterTransitionCut(commands, scripts.interpreter.State());
+  pageScreens.Register(commands);
   WireHooks();
 }
 
@@ -98,6 +100,7 @@ TLoadContext TGame::LoadContext() const { return {services.renderer, services.so
 bool TGame::Boot() {
   if (!scripts.Boot(services.settings)) return false;
   LoadInterfaceImages();
+  LoadHints();
   OpenGameChannels(services.sound, music, SoundSettingsOf(services.settings));
   music.SetCdAudio(services.cdAudio);
   return true;
@@ -118,6 +121,27 @@ void TGame::LoadInterfaceImages() {
                                        name.c_str());
 }
 
+TPageScreenCommands::TContext TGame::PageScreenContext() {
+  return {scripts.interpreter,
+          scripts.variables,
+          scripts.diagnostics,
+          hints,
+          [this](bool save) { OpenSaveLoad(save); },
+          [this] { OpenConfiguration(); },
+          [this](script::TStepContext& step) { return ScreenContext(step); }};
+}
+
+// A game without a hint board has no hint file.
+void TGame::LoadHints() {
+  const std::optional<files::TBytes> text = files::ReadFileAll(screens::kHintFile, false);
+  if (!text) return;
+  std::string error;
+  if (!screens::ParseHintTable(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
+                               hints, error))
+    scripts.system.Diagnostics().Error("%s: %s; the hint board shows no hints", screens::kHintFile,
+                                       error.c_str());
+}
+
 // Not built yet: the screen opens nothing.
 void TGame::OpenSaveLoad(bool) {}
 
@@ -132,8 +156,10 @@ void TGame::BeginStep(script::TStepContext& context) {
   lastSound = now;
 }
 
-// Pictures under the message windows, a playing movie over everything.
+// Pictures under the message windows, a playing movie over everything; a
+// page screen draws the whole picture itself.
 void TGame::ComposeFrame(script::TStepContext& context) {
+  if (pageScreens.Showing() >= 0) return;
   ComposePictures(graphics, services.renderer);
   messages.Draw(context);
   choiceCommands.Draw();

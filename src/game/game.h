@@ -18,6 +18,7 @@
 #include "game/choicecommands.h"
 #include "game/messagecommands.h"
 #include "game/moviecommands.h"
+#include "game/pagescreencommands.h"
 #include "game/picturecommands.h"
 #include "game/pushcommands.h"
 #include "game/savesystem.h"
@@ -117,6 +118,8 @@ private:
   // What a restored object may need to re-create its pictures and sounds.
   TLoadContext LoadContext() const;
   void WireHooks();
+  TPageScreenCommands::TContext PageScreenContext();
+  void LoadHints();
   void LoadInterfaceImages();
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
@@ -149,4 +152,7 @@ private:
   // The interface screens that take the step over from the story.
   screens::TSystemScreens systemScreens;
   screens::TConfigScreen configScreen{systemScreens};
+  // The page screens' hints, from the game's kHintFile (empty without one).
+  screens::THintTable hints;
+  TPageScreenCommands pageScreens{PageScreenContext()};
 };

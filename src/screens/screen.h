@@ -12,7 +12,7 @@ class TInputState;
 namespace screens {
 
 struct TScreenContext {
-  VOveruv* renderer;  // null where a test draws nothing
+  VOveruv* renderer;    // null where a test draws nothing
   TSoundSystem* sound;  // null where a test plays nothing
   TSettings& settings;
   TInputState& input;

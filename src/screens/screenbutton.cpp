@@ -30,8 +30,8 @@ bool Hit(const TScreenButton& b, const TInputState& input) {
 
 struct TKeyFlags {
   uint16_t bit;
-  uint8_t TInputState::* pressed;
-  uint8_t TInputState::* down;
+  uint8_t TInputState::*pressed;
+  uint8_t TInputState::*down;
 };
 
 constexpr std::array<TKeyFlags, 6> kKeyFlags{{
@@ -44,9 +44,13 @@ constexpr std::array<TKeyFlags, 6> kKeyFlags{{
 }};
 
 void DrawNormal(TScreenContext& c, const TScreenButton& b) { DrawLook(c, b, b.normalLook, b.drawNormal); }
-void DrawRollover(TScreenContext& c, const TScreenButton& b) { DrawLook(c, b, b.rolloverLook, b.drawRollover); }
+void DrawRollover(TScreenContext& c, const TScreenButton& b) {
+  DrawLook(c, b, b.rolloverLook, b.drawRollover);
+}
 void DrawDown(TScreenContext& c, const TScreenButton& b) { DrawLook(c, b, b.downLook, b.drawDown); }
-void DrawDisabled(TScreenContext& c, const TScreenButton& b) { DrawLook(c, b, b.disabledLook, b.drawDisabled); }
+void DrawDisabled(TScreenContext& c, const TScreenButton& b) {
+  DrawLook(c, b, b.disabledLook, b.drawDisabled);
+}
 
 void Press(TScreenContext& context, TScreenButton& button, bool pressNow) {
   button.pressed = pressNow;
@@ -71,7 +75,8 @@ void TScreenButton::SheetLooks(int16_t normal, int16_t rollover, int16_t down, i
 
 void DrawLook(TScreenContext& context, const TScreenButton& button, const TLook& look,
               const TScreenButton::TDraw& custom) {
-  if (custom) custom(context, button.id, button.drawX, button.drawY, look, button.drawWidth, button.drawHeight);
+  if (custom)
+    custom(context, button.id, button.drawX, button.drawY, look, button.drawWidth, button.drawHeight);
   if (!look.Draws() || (button.mayDraw && !button.mayDraw()) || !context.renderer) return;
   context.renderer->AddImage(button.drawX, button.drawY, look.slot, look.x, look.y, button.drawWidth,
                              button.drawHeight, 1.0f - button.fade, 0, 0);
