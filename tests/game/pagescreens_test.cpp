@@ -147,6 +147,23 @@ TEST_F(PageScreens, AnEmptyPlaceCannotBePickedAndARightClickAnswersNobody) {
   EXPECT_EQ(Result(), 5.0f);
 }
 
+// The picture the screen opened over lies over it at 14/15, 13/15, … and is
+// gone from the 15th step on.
+TEST_F(PageScreens, TheOldPictureFadesOutInFifteenSteps) {
+  constexpr int32_t kOldPicture = 98;
+  Open({0});
+  Start();
+  std::vector<float> opacities{SlotOpacity(kOldPicture)};
+  for (int i = 0; i < 15; ++i) {
+    Step();
+    opacities.push_back(SlotOpacity(kOldPicture));
+  }
+  EXPECT_FLOAT_EQ(opacities[0], 14.0f / 15.0f);
+  EXPECT_FLOAT_EQ(opacities[13], 1.0f / 15.0f);
+  EXPECT_EQ(opacities[14], -1.0f);
+  EXPECT_EQ(opacities[15], -1.0f);
+}
+
 TEST_F(PageScreens, TheMapGolden) {
   Open({0});
   for (int32_t c = 0; c < 5; ++c) Variable(kPlaceVariable + c) = 9.0f;
