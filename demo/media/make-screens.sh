@@ -97,8 +97,8 @@ for look in normal rollover down; do
     x=${p%,*}; y=${p#*,}
     name=$(echo $NAMES | cut -d' ' -f$i)
     convert $S -fill none -stroke $ring -strokewidth 5 \
-      -draw "ellipse $((x + 99)),$((y + 170)) 90,20 0,360" -stroke none \
-      -font $FONT -pointsize 18 -fill $ring -draw "text $((x + 99 - ${#name} * 5)),$((y + 196)) '$name'" PNG32:$S
+      -draw "ellipse $((x + 99)),$((y + 158)) 90,16 0,360" -stroke none \
+      -font $FONT -pointsize 18 -fill $ring -draw "text $((x + 99 - ${#name} * 5)),$((y + 195)) '$name'" PNG32:$S
     i=$((i + 1))
   done
 done
@@ -183,3 +183,7 @@ for look in normal rollover down; do
     -draw 'circle 870,210 870,220' -draw 'circle 930,210 930,220' -stroke '#202020' -strokewidth 5 -fill none \
     -draw "$mouth" PNG32:$N/main_chr_$look.png
 done
+
+# No creation times in the files, so drawing them again changes only what
+# changed.
+mogrify -define png:exclude-chunks=date,time $G/config_*.png $G/extra/*/*.png
