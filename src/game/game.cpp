@@ -128,6 +128,10 @@ TPageScreenCommands::TContext TGame::PageScreenContext() {
           hints,
           [this](bool save) { OpenSaveLoad(save); },
           [this] { OpenConfiguration(); },
+          [this](std::string_view name) {
+            scripts.system.Diagnostics().Error("misc/grp.pk: no picture \"%.*s.sg\"; it is left empty",
+                                               static_cast<int>(name.size()), name.data());
+          },
           [this](script::TStepContext& step) { return ScreenContext(step); }};
 }
 

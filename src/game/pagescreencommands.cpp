@@ -17,6 +17,7 @@ TPageScreenCommands::TPageScreenCommands(TContext context) : c(std::move(context
   services.variables = c.variables.Area();
   services.openSaveLoad = c.openSaveLoad;
   services.openConfiguration = c.openConfiguration;
+  services.missingPicture = c.missingPicture;
 }
 
 void TPageScreenCommands::Register(script::TCommandTable& table) {

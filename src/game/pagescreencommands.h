@@ -29,6 +29,7 @@ public:
     // What the screens open over themselves.
     std::function<void(bool save)> openSaveLoad;
     std::function<void()> openConfiguration;
+    std::function<void(std::string_view name)> missingPicture;
     std::function<screens::TScreenContext(script::TStepContext&)> screenContext;
   };
 

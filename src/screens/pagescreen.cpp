@@ -52,7 +52,8 @@ void TPageScreen::DrawOldPicture(TScreenContext& context) {
 }
 
 void TPageScreen::LoadPicture(TScreenContext& context, int32_t slot, std::string_view name) {
-  if (context.renderer) LoadInterfaceImage(*context.renderer, slot, name);
+  if (context.renderer && !LoadInterfaceImage(*context.renderer, slot, name) && services.missingPicture)
+    services.missingPicture(name);
 }
 
 void TPageScreen::Finish(TScreenContext& context, float answer) {

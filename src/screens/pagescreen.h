@@ -30,6 +30,9 @@ struct TPageServices {
   // Keeps the screen's last picture as the old picture of the next
   // transition; empty where transitions keep none.
   std::function<void(VOveruv*)> keepPicture;
+  // Told the name of a picture that could not be loaded (its slot stays
+  // empty and draws nothing); may be empty.
+  std::function<void(std::string_view name)> missingPicture;
 };
 
 class TPageScreen {
@@ -67,7 +70,7 @@ protected:
   void FadeStep(TScreenContext& context);
   // The picture the screen opened over.
   static void DrawOldPicture(TScreenContext& context);
-  static void LoadPicture(TScreenContext& context, int32_t slot, std::string_view name);
+  void LoadPicture(TScreenContext& context, int32_t slot, std::string_view name);
   // Ends with the press sound, keeping the screen's last picture.
   void Finish(TScreenContext& context, float answer);
   // Ends silently and keeps nothing.
