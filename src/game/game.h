@@ -107,6 +107,7 @@ public:
   const TChoiceCommands& Choices() const { return choiceCommands; }
   TPushObject& PushStack() { return push; }
   screens::TSystemScreens& SystemScreens() { return systemScreens; }
+  const TPageScreenCommands& PageScreens() const { return pageScreens; }
   // The save screen (save) or the load screen over the story or the title.
   void OpenSaveLoad(bool save);
   // The configuration screen.

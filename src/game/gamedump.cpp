@@ -89,6 +89,6 @@ std::string TGame::Dump() {
   out += "[save]\n" + saves.Dump();
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());
   out += "[screens]\n";
-  Line(out, "config=%d page=%d", systemScreens.Showing(configScreen) ? 1 : 0, pageScreens.Showing());
+  Line(out, "config=%d pagescreen=%d", systemScreens.Showing(configScreen) ? 1 : 0, pageScreens.Showing());
   return out;
 }

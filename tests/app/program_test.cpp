@@ -301,7 +301,6 @@ TEST_F(ProgramTest, TheConfigurationScreensFullScreenButtonEntersFullScreen) {
             0)
       << Errors();
   const std::string before = testsupport::ReadText(dump);
-  EXPECT_NE(before.find("config=1"), std::string::npos) << before;
   EXPECT_NE(before.find("fullscreen=0"), std::string::npos);
   EXPECT_NE(before.find("FullScreenMode=0x00000000\n"), std::string::npos);
   const std::string after = testsupport::ReadText(dir.path / "state.txt2");

@@ -103,7 +103,7 @@ protected:
     renderer.ComposeWithoutOutput();
     return golden::OpaquePicture(renderer.BackBuffer(), kWidth, kHeight);
   }
-  int32_t Showing() { return game->Dump().find("page=-1") == std::string::npos; }
+  bool Showing() const { return game->PageScreens().Showing() >= 0; }
 
   platform::THeadlessPlatform headless;
   std::unique_ptr<platform::TGlyphRasteriser> fonts;
@@ -231,11 +231,11 @@ TEST_F(PageScreens, TheMainMenuOpensTheConfigurationScreenAndAnswers) {
   Click(157 + 40, 329 + 40);
   EXPECT_TRUE(Showing());
   Click(270 + 40, 611 + 40);
-  EXPECT_NE(game->Dump().find("config=1"), std::string::npos);
+  EXPECT_TRUE(game->SystemScreens().IsOpen());
   Step();
   EXPECT_TRUE(golden::MatchesGolden(Picture(), "config_screen"));
   Click(1168 + 40, 650 + 20);  // back to the menu
-  EXPECT_NE(game->Dump().find("config=0"), std::string::npos);
+  EXPECT_FALSE(game->SystemScreens().IsOpen());
   Click(45 + 40, 310 + 40);
   EXPECT_FALSE(Showing());
   EXPECT_EQ(Result(), 0.0f);
