@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "files/files.h"
 #include "game/scenedraw.h"
 #include "game/transitioncut.h"
 #include "graphics/voveruv.h"
@@ -54,6 +55,7 @@ TGame::TGame(TGameServices given)
   pushCommands.Register(commands);
   choiceCommands.Register(commands);
   RegisterTransitionCut(commands, scripts.interpreter.State());
+  pageScreens.Register(commands);
   WireHooks();
 }
 
@@ -101,6 +103,7 @@ TLoadContext TGame::LoadContext() const { return {services.renderer, services.so
 bool TGame::Boot() {
   if (!scripts.Boot(services.settings)) return false;
   LoadInterfaceImages();
+  LoadHints();
   OpenGameChannels(services.sound, music, SoundSettingsOf(services.settings));
   music.SetCdAudio(services.cdAudio);
   return true;
@@ -121,10 +124,34 @@ void TGame::LoadInterfaceImages() {
                                        name.c_str());
 }
 
+TPageScreenCommands::TContext TGame::PageScreenContext() {
+  return {scripts.interpreter,
+          scripts.variables,
+          scripts.diagnostics,
+          hints,
+          [this](bool save) { OpenSaveLoad(save, true); },
+          [this] { OpenConfiguration(); },
+          [this](std::string_view name) {
+            scripts.system.Diagnostics().Error("misc/grp.pk: no picture \"%.*s.sg\"; it is left empty",
+                                               static_cast<int>(name.size()), name.data());
+          },
+          [this](script::TStepContext& step) { return ScreenContext(step); }};
+}
+
+// A game without a hint board has no hint file.
+void TGame::LoadHints() {
+  const std::optional<files::TBytes> text = files::ReadFileAll(screens::kHintFile, false);
+  if (!text) return;
+  std::string error;
+  if (!screens::ParseHintTable(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()),
+                               hints, error))
+    scripts.system.Diagnostics().Error("%s: %s; the hint board shows no hints", screens::kHintFile,
+                                       error.c_str());
+}
+
 void TGame::OpenSaveLoad(bool save, bool locked) { saveLoad.Show(save, locked); }
 
-// Not built yet: the screen opens nothing.
-void TGame::OpenConfiguration() {}
+void TGame::OpenConfiguration() { systemScreens.Open(configScreen); }
 
 screens::TSaveLoadServices TGame::SaveLoadServices() {
   screens::TSaveLoadServices s;
@@ -186,9 +213,11 @@ void TGame::BeginStep(script::TStepContext& context) {
   windowBar.Prepare();
 }
 
-// Pictures under the message windows, a playing movie over everything.
+// Pictures under the message windows, a playing movie over everything; a
+// page screen draws the whole picture itself.
 void TGame::ComposeFrame(script::TStepContext& context) {
   choiceCommands.DropIfLeft();
+  if (pageScreens.Showing() >= 0) return;
   ComposePictures(graphics, services.renderer);
   // A choice's preview takes the message window's place.
   messages.Draw(context, choiceCommands.Preview() == nullptr);

@@ -18,6 +18,7 @@
 #include "game/choicecommands.h"
 #include "game/messagecommands.h"
 #include "game/moviecommands.h"
+#include "game/pagescreencommands.h"
 #include "game/picturecommands.h"
 #include "game/pushcommands.h"
 #include "game/savesystem.h"
@@ -29,6 +30,7 @@
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
+#include "screens/configscreen.h"
 #include "screens/saveloadscreen.h"
 #include "screens/systemscreens.h"
 #include "screens/windowbar.h"
@@ -111,6 +113,7 @@ public:
   // locked keeps it from switching to the other mode.
   void OpenSaveLoad(bool save, bool locked = false);
   const screens::TSaveLoadScreen& SaveLoadScreen() const { return saveLoad; }
+  const TPageScreenCommands& PageScreens() const { return pageScreens; }
   // The configuration screen.
   void OpenConfiguration();
   // What a screen is given for one step.
@@ -120,6 +123,8 @@ private:
   // What a restored object may need to re-create its pictures and sounds.
   TLoadContext LoadContext() const;
   void WireHooks();
+  TPageScreenCommands::TContext PageScreenContext();
+  void LoadHints();
   void LoadInterfaceImages();
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
@@ -163,4 +168,8 @@ private:
   // The bar asked a question (or a quick load failed): the box's background
   // is this step's picture, taken once the frame is composed.
   bool captureAfterCompose = false;
+  screens::TConfigScreen configScreen{systemScreens};
+  // The page screens' hints, from the game's kHintFile (empty without one).
+  screens::THintTable hints;
+  TPageScreenCommands pageScreens{PageScreenContext()};
 };

@@ -100,11 +100,13 @@ std::string TGame::DumpScreens() const {
     open = "confirmation";
   } else if (systemScreens.Showing(saveLoad)) {
     open = saveLoad.SaveMode() ? "save" : "load";
+  } else if (systemScreens.Showing(configScreen)) {
+    open = "config";
   } else if (systemScreens.IsOpen()) {
     open = "other";
   }
   std::string out;
-  Line(out, "open=%s page=%d", open, saveLoad.Page());
+  Line(out, "pagescreen=%d open=%s page=%d", pageScreens.Showing(), open, saveLoad.Page());
   if (systemScreens.Asking()) {
     for (const std::string& line : systemScreens.Confirmation().Lines())
       Line(out, "line %s", Printable(line).c_str());

@@ -16,6 +16,8 @@ constexpr int32_t kChoiceFrameFirst = 12;
 // screens (40 … 96), and the confirmation box's copy of the screen (97).
 constexpr int32_t kInterfaceFirst = 40;
 constexpr int32_t kConfirmBackground = 97;
+// The picture a page screen opened over (98): it fades out over the screen.
+constexpr int32_t kPageOldPicture = 98;
 // The message-window frame images, one per distinct name, loaded once at
 // start-up (240 … 255).
 constexpr int32_t kFrameImageFirst = 240;

@@ -19,11 +19,20 @@ constexpr const char* kCountingStory =
     "      wait 0.1\n"
     "      jump @loop\n";
 
+// A game that opens its main menu at once; its fifth button opens the
+// configuration screen.
+constexpr const char* kMainMenuStory =
+    ".unique 1\n"
+    "      page_screen {2}\n"
+    "      wait 0\n";
+
 class ProgramTest : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { UseStory(kCountingStory); }
+
+  void UseStory(const char* story) {
     const auto source = dir.path / "start.txt";
-    testsupport::WriteText(source, kCountingStory);
+    testsupport::WriteText(source, story);
     std::filesystem::create_directories(game / "misc" / "script");
     const std::string command = "'" ORVSCRIPT_PROGRAM "' asm '" + source.string() + "' -o '" +
                                 (game / "misc" / "script" / "start.ocb").string() + "'";
@@ -277,6 +286,53 @@ TEST_F(ProgramTest, ReturnToTitleStartsANewRunOnlyWhenConfirmed) {
   };
   EXPECT_GE(counted(testsupport::ReadText(dump)), 10);
   EXPECT_LE(counted(testsupport::ReadText(dir.path / "state.txt2")), 3);
+}
+
+// The configuration screen from the main menu: its full-screen radio button
+// changes the setting, and the display follows at the end of that frame.
+TEST_F(ProgramTest, TheConfigurationScreensFullScreenButtonEntersFullScreen) {
+  UseStory(kMainMenuStory);
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  testsupport::WriteText(input, "2 move 310 651\n2 click 310 651\n5 move 1100 278\n5 click 1100 278\n");
+  // The click at frame 5 acts at its release, in the step of frame 6.
+  ASSERT_EQ(Run("--headless --frames 8 -W --input " + input.string() + " --dump 5:" + dump.string() +
+                " --dump 6:" + dump.string() + "2 " + game.string()),
+            0)
+      << Errors();
+  const std::string before = testsupport::ReadText(dump);
+  EXPECT_NE(before.find("fullscreen=0"), std::string::npos);
+  EXPECT_NE(before.find("FullScreenMode=0x00000000\n"), std::string::npos);
+  const std::string after = testsupport::ReadText(dir.path / "state.txt2");
+  EXPECT_NE(after.find("FullScreenMode=0x00000001\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("fullscreen=1"), std::string::npos) << after;
+}
+
+// Reset to factory values (at once, with NoConfirmDialog) keeps the window's
+// size setting, so the window and the setting still agree.
+TEST_F(ProgramTest, ResettingAllSettingsKeepsTheWindowSizeAndItsSetting) {
+  UseStory(kMainMenuStory);
+  testsupport::WriteText(SettingsFile(), "ScreenResolution=0x00000002\r\nFontSpeed=0x00000000\r\n");
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  const auto shot = dir.path / "shot.png";
+  // Client pixels at 800 x 450: the menu's configuration button, the "on"
+  // button of NoConfirmDialog, then reset all.
+  testsupport::WriteText(input,
+                         "2 move 194 407\n2 click 194 407\n5 move 650 129\n5 click 650 129\n8 move 704 369\n"
+                         "8 click 704 369\n");
+  ASSERT_EQ(Run("--headless --frames 12 -W --input " + input.string() + " --dump 11:" + dump.string() +
+                " --shot 11:" + shot.string() + " " + game.string()),
+            0)
+      << Errors();
+  const std::string text = testsupport::ReadText(dump);
+  EXPECT_NE(text.find("NoConfirmDialog=0x00000000\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("FontSpeed=0x00000002\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ScreenResolution=0x00000002\n"), std::string::npos) << text;
+  const std::string png = testsupport::ReadText(shot);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(uint8_t(png[18]) << 8 | uint8_t(png[19]), 800);
+  EXPECT_EQ(uint8_t(png[22]) << 8 | uint8_t(png[23]), 450);
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#!/bin/sh
+# Draws the pictures of the configuration screen, the map, the hint board
+# and the main menu (ImageMagick). Run once by hand; the PNGs are committed
+# in grp/ and the build packs them into misc/grp.pk under their path inside
+# grp/ ("extra/map/base.sg"). Every button look is drawn exactly where the
+# screens' button tables put it, since a look is the sheet's rectangle under
+# the button.
+set -eu
+cd "$(dirname "$0")"
+FONT=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+G=grp
+mkdir -p $G/extra/map $G/extra/hassou $G/extra/main
+
+# blank FILE: a transparent sheet of the screen's size.
+blank() { convert -size 1280x720 xc:none "PNG32:$1"; }
+# face FILE X Y W H FILL TEXT [POINTSIZE]: a rounded button face with a
+# centred label, added to a sheet.
+face() {
+  convert "$1" -fill "$6" -stroke '#e8e0c8' -strokewidth 2 \
+    -draw "roundrectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1)) 8,8" -stroke none \
+    -font $FONT -pointsize "${8:-18}" -fill white \
+    -draw "text $(($2 + $4 / 2 - ${#7} * ${8:-18} / 4)),$(($3 + $5 / 2 + ${8:-18} / 3)) '$7'" "PNG32:$1"
+}
+label() { # FILE X Y TEXT [POINTSIZE] [COLOUR]
+  convert "$1" -font $FONT -pointsize "${5:-20}" -fill "${6:-#f0ead8}" -draw "text $2,$3 '$4'" "PNG32:$1"
+}
+
+# --- The configuration screen -------------------------------------------
+B=$G/config_base.png
+convert -size 1280x720 gradient:'#26304c-#10162a' PNG32:$B
+label $B 60 80 'Configuration' 40 '#f8e8b0'
+label $B 60 214 'Skip'
+label $B 60 252 'Text speed'
+label $B 60 288 'Auto-page speed'
+label $B 60 387 'Master volume'
+label $B 60 422 'Music volume'
+label $B 60 457 'Effect volume'
+label $B 60 499 'Voice: ミナ'
+label $B 60 534 'Voice: カイ'
+label $B 60 569 'Voice: ソラ'
+label $B 60 605 'Voice: others'
+label $B 700 214 'Skip confirmations'
+label $B 700 249 'No screen effects'
+label $B 700 285 'Display'
+label $B 700 322 'Window opacity'
+label $B 658 368 'Sample' 16 '#c8c0a8'
+# The slider tracks, with their two ends named.
+track() { # X Y LEFT RIGHT
+  convert $B -stroke '#8890b0' -strokewidth 4 -draw "line $(($1 + 9)),$(($2 + 9)) $(($1 + 242)),$(($2 + 9))" \
+    -stroke none -font $FONT -pointsize 14 -fill '#a8b0c8' \
+    -draw "text $(($1 + 258)),$(($2 + 15)) '$4'" PNG32:$B
+  [ -n "$3" ] && label $B $(($1 - 46)) $(($2 + 15)) "$3" 14 '#a8b0c8' || true
+}
+track 350 234 slow fast
+track 350 270 fast slow
+for y in 369 404 439; do track 350 $y quiet loud; done
+for y in 481 516 551 587; do track 350 $y off on; done
+track 943 304 '' opaque
+convert $B -fill none -stroke '#c8c0a8' -strokewidth 1 -draw 'rectangle 657,377 1212,475' PNG32:$B
+
+K=$G/config_slider.png
+blank $K
+convert $K -fill '#f8e8b0' -stroke '#604020' -strokewidth 2 -draw 'circle 536,243 536,251' PNG32:$K
+
+for look in normal down; do
+  S=$G/config_button_$look.png
+  blank $S
+  if [ $look = normal ]; then fill='#3c4a78'; else fill='#c07830'; fi
+  face $S 348 194 121 27 $fill 'Stop at unread' 14
+  face $S 483 194 121 27 $fill 'Skip all' 14
+  face $S 942 194 56 27 $fill 'Off' 14
+  face $S 1012 194 56 27 $fill 'On' 14
+  face $S 942 229 56 27 $fill 'Off' 14
+  face $S 1012 229 56 27 $fill 'On' 14
+  face $S 942 265 122 27 $fill 'Window' 14
+  face $S 1077 265 122 27 $fill 'Full screen' 14
+  face $S 1038 572 178 38 $fill 'Reset all' 18
+  face $S 1168 650 83 44 $fill 'Back' 18
+done
+
+# --- The map --------------------------------------------------------------
+M=$G/extra/map
+convert -size 1280x720 gradient:'#7fae6a-#3d6e4a' \
+  -fill '#4f8cc8' -draw 'path "M 0,600 C 300,560 500,700 1280,640 L 1280,720 L 0,720 Z"' \
+  -stroke '#c8b078' -strokewidth 10 -fill none \
+  -draw 'path "M 318,106 L 567,126 L 767,164 L 803,397 L 1084,505"' \
+  -draw 'path "M 172,396 L 371,325 L 599,366 L 803,397"' -draw 'path "M 371,325 L 511,570"' \
+  -stroke none -font $FONT -pointsize 34 -fill '#fff8e0' -draw "text 40,60 'Map'" PNG32:$M/base.png
+PLACES="219,7 468,27 668,65 73,297 272,226 500,267 704,298 985,406 412,471"
+NAMES="Station Shrine Hill Harbour School Market Library Lighthouse Park"
+for look in normal rollover down; do
+  case $look in normal) ring='#f0e8d0';; rollover) ring='#ffd060';; down) ring='#ff8040';; esac
+  S=$M/pos_$look.png
+  blank $S
+  i=1
+  for p in $PLACES; do
+    x=${p%,*}; y=${p#*,}
+    name=$(echo $NAMES | cut -d' ' -f$i)
+    convert $S -fill none -stroke $ring -strokewidth 5 \
+      -draw "ellipse $((x + 99)),$((y + 158)) 90,16 0,360" -stroke none \
+      -font $FONT -pointsize 18 -fill $ring -draw "text $((x + 99 - ${#name} * 5)),$((y + 195)) '$name'" PNG32:$S
+    i=$((i + 1))
+  done
+done
+# The five characters, each a small figure of a place's size.
+CHAR_COLOURS="#4060c0 #c04848 #40a060 #c0a030 #9050b0"
+for c in 1 2 3 4 5; do
+  colour=$(echo $CHAR_COLOURS | cut -d' ' -f$c)
+  for look in normal rollover down; do
+    case $look in normal) glow='';; rollover) glow='-stroke #fff0a0 -strokewidth 6';; down) glow='-stroke #ff8040 -strokewidth 6';; esac
+    convert -size 199x199 xc:none $glow -fill '#f4d0b0' -draw 'circle 99,50 99,80' \
+      -fill "$colour" -draw 'roundrectangle 59,86 139,176 24,24' -stroke none \
+      -fill '#202020' -draw 'circle 88,46 88,50' -draw 'circle 110,46 110,50' \
+      -font $FONT -pointsize 24 -fill white -draw "text 92,150 '$c'" PNG32:$M/chr0${c}_$look.png
+  done
+done
+
+# --- The hint board ---------------------------------------------------------
+H=$G/extra/hassou
+convert -size 1280x720 gradient:'#403028-#1c140e' -font $FONT -pointsize 34 -fill '#f8e8c0' \
+  -draw "text 143,90 'Hints'" -fill '#2a1e16' -stroke '#806048' -strokewidth 2 \
+  -draw 'roundrectangle 548,80 900,686 10,10' PNG32:$H/base.png
+for look in normal rollover down; do
+  case $look in normal) fill='#5a4634';; rollover) fill='#8a6a44';; down) fill='#c08a40';; esac
+  S=$H/button_$look.png
+  blank $S
+  for k in 0 1 2 3; do face $S 143 $((136 + 131 * k)) 256 126 $fill "Page $((k + 1))" 26; done
+  face $S 930 628 70 70 $fill 'Save' 16
+  face $S 1015 628 70 70 $fill 'Load' 16
+  face $S 1100 628 70 70 $fill 'Config' 14
+  face $S 1185 628 70 70 $fill 'Back' 16
+done
+blank $H/hint_plate.png
+convert $H/hint_plate.png -fill 'rgba(24,16,10,0.88)' -stroke '#d0a878' -strokewidth 2 \
+  -draw 'roundrectangle 930,90 1262,300 12,12' -stroke none -font $FONT -pointsize 16 -fill '#d0a878' \
+  -draw "text 948,290 'How to find this hint'" PNG32:$H/hint_plate.png
+HINT_CELLS=""
+for k in $(seq 0 14); do HINT_CELLS="$HINT_CELLS $((564 + 110 * (k % 3))),$((96 + 114 * (k / 3)))"; done
+# A closed plate wherever a hint may stand.
+S=$H/page_thumb_base.png
+blank $S
+for p in $HINT_CELLS; do
+  x=${p%,*}; y=${p#*,}
+  convert $S -fill '#3a2c22' -stroke '#6a5240' -strokewidth 2 -draw "roundrectangle $x,$y $((x + 105)),$((y + 95)) 8,8" \
+    -stroke none -font $FONT -pointsize 36 -fill '#6a5240' -draw "text $((x + 42)),$((y + 62)) '?'" PNG32:$S
+done
+# Each page's hints: a numbered card per cell in four looks.
+for page in 1 2 3 4; do
+  for look in normal rollover down disable; do
+    case $look in normal) fill='#e8d8b0';; rollover) fill='#fff0c0';; down) fill='#f0b060';; disable) fill='#6a6058';; esac
+    S=$H/page0${page}_thumb_$look.png
+    blank $S
+    k=0
+    for p in $HINT_CELLS; do
+      x=${p%,*}; y=${p#*,}
+      convert $S -fill $fill -stroke '#5a4634' -strokewidth 2 -draw "roundrectangle $x,$y $((x + 105)),$((y + 95)) 8,8" \
+        -stroke none -font $FONT -pointsize 22 -fill '#3a2c22' \
+        -draw "text $((x + 30)),$((y + 56)) '$page-$((k + 1))'" PNG32:$S
+      k=$((k + 1))
+    done
+  done
+done
+
+# --- The main menu ------------------------------------------------------------
+N=$G/extra/main
+blank $N/main_base.png
+convert $N/main_base.png -fill 'rgba(12,14,30,0.7)' -draw 'rectangle 0,0 520,720' \
+  -font $FONT -pointsize 34 -fill '#f8e8c0' -draw "text 48,240 'Main menu'" PNG32:$N/main_base.png
+for look in normal rollover down; do
+  case $look in normal) fill='#3c4a78';; rollover) fill='#6070b0';; down) fill='#c07830';; esac
+  for kind in odd even; do blank $N/main_${kind}_button_$look.png; done
+  face $N/main_odd_button_$look.png 35 295 104 125 $fill 'Go on' 18
+  face $N/main_even_button_$look.png 148 315 104 116 $fill 'Leave' 18
+  face $N/main_odd_button_$look.png 231 379 116 104 $fill 'Save' 18
+  face $N/main_even_button_$look.png 258 486 125 104 $fill 'Load' 18
+  face $N/main_odd_button_$look.png 248 599 116 104 $fill 'Config' 18
+done
+# A guide beside the menu whose face follows the pointer.
+for look in normal rollover down; do
+  case $look in normal) mouth='line 880,250 920,250';; rollover) mouth='arc 870,230 930,270 20,160';; down) mouth='circle 900,252 900,262';; esac
+  convert -size 1280x720 xc:none -fill '#f4d0b0' -draw 'circle 900,220 900,300' \
+    -fill '#4060c0' -draw 'roundrectangle 790,310 1010,720 60,60' -fill '#202020' \
+    -draw 'circle 870,210 870,220' -draw 'circle 930,210 930,220' -stroke '#202020' -strokewidth 5 -fill none \
+    -draw "$mouth" PNG32:$N/main_chr_$look.png
+done
+
+# No creation times in the files, so drawing them again changes only what
+# changed.
+mogrify -define png:exclude-chunks=date,time $G/config_*.png $G/extra/*/*.png
