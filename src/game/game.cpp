@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/gallerydata.h"
 #include "game/scenedraw.h"
 #include "game/transitioncut.h"
 #include "graphics/voveruv.h"
@@ -25,6 +26,7 @@ TGame::TGame(TGameServices given)
       zappingCommands(
           {zapping, LoadContext(), [this](script::TStepContext& step) { saves.AutoSaveBeforeRoutes(step); }}),
       captures({scripts.system, graphics, services.renderer}),
+      galleryTables(services.gallery ? *services.gallery : GameGalleryTables()),
       pictureCommands({graphics, services.renderer, scripts.system, scripts.variables, scripts.interpreter,
                        galleryTables}),
       soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
@@ -36,7 +38,13 @@ TGame::TGame(TGameServices given)
       pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
                       scripts.history, voices, services.renderer,
-                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}) {
+                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}),
+      backlog({scripts.catalogue, scripts.history, voices, [this] { messages.ClearSpeaker(); }},
+              services.logWidth),
+      extras({scripts.interpreter, scripts.system, scripts.variables,
+              [this](script::TStepContext& step) { return ScreenContext(step); }},
+             {scripts.variables, galleryTables, music, graphics, voices, systemScreens,
+              [this] { OpenSaveLoad(false); }, [this] { OpenConfiguration(); }, services.quit}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   scripts.interpreter.SetStepClock(services.clock);
@@ -51,6 +59,7 @@ TGame::TGame(TGameServices given)
   movieCommands.Register(commands);
   pushCommands.Register(commands);
   choiceCommands.Register(commands);
+  extras.Register(commands);
   RegisterTransitionCut(commands, scripts.interpreter.State());
   WireHooks();
 }
@@ -66,7 +75,10 @@ void TGame::WireHooks() {
   hooks.messageWindowExists = [this] { return messages.WindowExists(); };
   hooks.recordLinkInHistory = [this] { messages.RecordLink(); };
   hooks.pushTextState = [this] { messages.PushPages(); };
-  hooks.resetStory = [this] { messages.Reset(); };
+  hooks.resetStory = [this] {
+    messages.Reset();
+    backlog.ResetScroll();
+  };
   hooks.takeSavePoint = [this] { saves.TakeSavePoint(); };
   hooks.storeZappingSlot = [this] { zapping.Refresh(); };
   hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
@@ -79,6 +91,11 @@ void TGame::WireHooks() {
   hooks.runSystemScreen = [this](script::TStepContext& step) {
     screens::TScreenContext context = ScreenContext(step);
     systemScreens.Run(context);
+  };
+  hooks.runBacklog = [this](script::TStepContext& step) {
+    ComposeFrame(step);
+    screens::TScreenContext context = ScreenContext(step);
+    backlog.Run(context);
   };
 }
 
@@ -133,6 +150,7 @@ void TGame::BeginStep(script::TStepContext& context) {
 
 // Pictures under the message windows, a playing movie over everything.
 void TGame::ComposeFrame(script::TStepContext& context) {
+  if (extras.Showing()) return;
   ComposePictures(graphics, services.renderer);
   messages.Draw(context);
   choiceCommands.Draw();
@@ -147,5 +165,7 @@ void TGame::PrepareReload() {
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
   script::TStepContext context{services.settings, services.input, menusChanged, noPacing};
-  return scripts.Step(context);
+  const bool redraw = scripts.Step(context);
+  backlog.EndStep();
+  return redraw;
 }

@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "game/capture.h"
 #include "game/choicecommands.h"
+#include "game/extrascommands.h"
 #include "game/messagecommands.h"
 #include "game/moviecommands.h"
 #include "game/picturecommands.h"
@@ -29,6 +30,7 @@
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
+#include "screens/backlogscreen.h"
 #include "screens/systemscreens.h"
 #include "script/scriptgame.h"
 #include "sound/musiccomponent.h"
@@ -66,6 +68,11 @@ struct TGameServices {
   // Told when a movie starts and ends, and when the pointer over it hides.
   std::function<void(bool)> moviePlaying;
   std::function<void(bool)> hideCursor;
+  // The backlog's text width in columns ("-Xlogwidth", checked by the
+  // command line).
+  int32_t logWidth = screens::kDefaultLogWidth;
+  // The gallery tables; null: the game's own (src/game/gallerydata.cpp).
+  const script::TGalleryTables* gallery = nullptr;
 };
 
 class TGame {
@@ -105,6 +112,8 @@ public:
   const TChoiceCommands& Choices() const { return choiceCommands; }
   TPushObject& PushStack() { return push; }
   screens::TSystemScreens& SystemScreens() { return systemScreens; }
+  const screens::TBacklogScreen& Backlog() const { return backlog; }
+  const TExtrasCommands& Extras() const { return extras; }
   // The save screen (save) or the load screen over the story or the title.
   void OpenSaveLoad(bool save);
   // The configuration screen.
@@ -136,8 +145,7 @@ private:
   TSaveSystem saves;
   TZappingCommands zappingCommands;
   TCaptureCommands captures;
-  // Which names mark which gallery entries; empty until the game's tables
-  // are given.
+  // Which names mark which gallery entries, and what the galleries show.
   script::TGalleryTables galleryTables;
   TPictureCommands pictureCommands;
   TSoundCommands soundCommands;
@@ -147,4 +155,6 @@ private:
   TChoiceCommands choiceCommands;
   // The interface screens that take the step over from the story.
   screens::TSystemScreens systemScreens;
+  screens::TBacklogScreen backlog;
+  TExtrasCommands extras;
 };

@@ -78,6 +78,8 @@ public:
   // follows the speaker).
   bool HasVoice() const { return voiceStarted; }
   const qelib::TString& SpeakerTag() const { return speakerTag; }
+  // A voice replayed from the backlog moves no lips.
+  void ClearSpeaker() { speakerTag.clear(); }
   // A new story or a return to the title: no pages, no voice.
   void Reset();
 

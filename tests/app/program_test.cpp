@@ -151,16 +151,24 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(Errors().find("cannot write the settings file"), std::string::npos) << Errors();
 }
 
-// The demo opens with its scene of messages: a click completes the typing
-// page, Enter shows the next, a named page with a voice, which a third
+// The demo opens at its title: a click on its start button ends the fade,
+// the button acts at the release and fades the title out, and a click ends
+// that fade.
+constexpr const char* kPastTheTitle = "1 move 100 670\n1 click 100 670\n3 click 100 670\n";
+constexpr int32_t kStoryFrame = 4;
+
+// The demo's story opens with its scene of messages: a click completes the
+// typing page, Enter shows the next, a named page with a voice, which a third
 // click completes. Its picture is the golden one.
 TEST_F(ProgramTest, WithoutAGameFolderTheDemoShowsItsMessages) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";
   const auto shot = dir.path / "shot.png";
-  testsupport::WriteText(input, "2 click 400 600\n4 key enter\n6 click 400 600\n");
-  ASSERT_EQ(Run("--headless --frames 9 --input " + input.string() + " --dump 8:" + dump.string() +
-                " --shot 8:" + shot.string()),
+  const auto at = [](int32_t frame) { return std::to_string(kStoryFrame + frame); };
+  testsupport::WriteText(input, kPastTheTitle + at(2) + " click 400 600\n" + at(4) + " key enter\n" + at(6) +
+                                    " click 400 600\n");
+  ASSERT_EQ(Run("--headless --frames " + at(9) + " --input " + input.string() + " --dump " + at(8) + ":" +
+                dump.string() + " --shot " + at(8) + ":" + shot.string()),
             0);
   const std::string text = testsupport::ReadText(dump);
   EXPECT_NE(text.find("window 0 style=0 name=ミナ read=0 revealed=19 total=19 lines=1\n"), std::string::npos)
