@@ -56,8 +56,9 @@ convert -size 1280x720 xc:none \
   -fill 'rgba(0,0,0,0.6)' -stroke '#6a6040' -draw 'roundrectangle 1208,80 1250,610 10,10' \
   -fill '#080a18' -stroke none -draw 'rectangle 1212,123 1245,566' \
   -font "$FONT" -pointsize 30 -fill "$GOLD" -stroke none -annotate +40+96 'バックログ' \
-  -pointsize 16 -fill '#a8a8c0' -annotate +40+640 '右クリックで閉じる' \
-  -annotate +40+664 '声のある行をクリックするともう一度聞けます' PNG32:grp/backlog_base.png
+  -pointsize 16 -fill '#a8a8c0' -annotate +40+600 '右クリックで閉じる' \
+  -annotate +40+628 '声のある行をクリック' -annotate +40+650 'すると、もう一度' -annotate +40+672 '聞けます' \
+  PNG32:grp/backlog_base.png
 convert -size 1280x720 xc:none \
   \( -size 34x420 xc:none -fill '#c8b070' -stroke '#f0e0a8' -strokewidth 2 \
      -draw 'roundrectangle 3,1 30,460 10,10' \) -geometry +1212+123 -composite \

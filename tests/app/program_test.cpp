@@ -182,6 +182,48 @@ TEST_F(ProgramTest, WithoutAGameFolderTheDemoShowsItsMessages) {
                                     golden::UpdateRequested()));
 }
 
+// The demo's title once a click has ended its fade in, and its backlog
+// opened by the wheel over the scene of messages after its first pages.
+TEST_F(ProgramTest, TheDemoTitleAndBacklogPictures) {
+  struct TCase {
+    const char* golden;
+    std::string input;
+    int32_t shotFrame;
+  };
+  const TCase cases[] = {
+      {"demo_title.png", "1 move 640 100\n1 click 640 100\n", 2},
+      {"demo_backlog.png",
+       std::string(kPastTheTitle) +
+           "6 click 400 600\n8 key enter\n10 click 400 600\n12 key enter\n14 click 400 600\n"
+           "16 key enter\n18 click 400 600\n20 move 640 300\n20 wheel 1\n",
+       22},
+  };
+  for (const TCase& c : cases) {
+    const auto input = dir.path / "input.txt";
+    const auto shot = dir.path / "shot.png";
+    testsupport::WriteText(input, c.input);
+    ASSERT_EQ(Run("--headless --frames " + std::to_string(c.shotFrame + 1) + " --input " + input.string() +
+                  " --shot " + std::to_string(c.shotFrame) + ":" + shot.string()),
+              0)
+        << c.golden;
+    const std::string png = testsupport::ReadText(shot);
+    EXPECT_TRUE(golden::MatchesGolden(orvimage::DecodePng({png.begin(), png.end()}),
+                                      std::string(ORV_GOLDEN_DIR "/") + c.golden, dir.path / c.golden,
+                                      golden::UpdateRequested()));
+  }
+}
+
+// A backlog width that would put its text off screen is refused with a
+// message, and the run goes on.
+TEST_F(ProgramTest, AnOffScreenBacklogWidthIsRefused) {
+  ASSERT_EQ(Run("--headless " + game.string() + " -Xlogwidth=80"), 0);
+  EXPECT_NE(Errors().find("-Xlogwidth=80 would put the backlog off screen; it keeps 36 columns"),
+            std::string::npos)
+      << Errors();
+  ASSERT_EQ(Run("--headless " + game.string() + " -Xlogwidth=40"), 0);
+  EXPECT_EQ(Errors().find("-Xlogwidth"), std::string::npos) << Errors();
+}
+
 // An automation run whose story never starts fails: none of its frames ran.
 TEST_F(ProgramTest, AGameWithoutAStoryEndsWithAMessage) {
   EXPECT_EQ(Run("--headless --frames 3 " + (dir.path / "empty").string()), 1);
