@@ -89,5 +89,11 @@ std::string TGame::Dump() {
   out += "[save]\n" + saves.Dump();
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());
   out += "[screens]\n";
+  Line(out, "backlog open=%d scroll=%d", services.settings.LogMode ? 1 : 0, backlog.Scroll());
+  if (extras.Showing()) {
+    const screens::TExtrasScreen& screen = extras.Screen();
+    Line(out, "extras state=%d title=%d tab=%d page=%d viewer=%d", screen.State(), screen.Title().Phase(),
+         screen.Gallery().CurrentTab(), screen.Gallery().CurrentPage(), screen.Gallery().ViewerState());
+  }
   return out;
 }
