@@ -49,11 +49,6 @@ const TMessageLayout* MessageLayout(uint16_t opcode) {
   }
 }
 
-void Prepare(TFormattedText& text, int32_t width, int32_t lines) {
-  text.Create(width, lines);
-  text.SetText({});
-}
-
 void Show(TFormattedText& text, const std::vector<uint16_t>& units, int32_t shown) {
   text.SetText(units);
   text.Layout(nullptr);
@@ -126,9 +121,9 @@ void FillChoice(const script::TModuleImage& image, const script::TInstruction& i
 
 TEntryFill FillBacklogEntry(const script::TScriptCatalogue& catalogue, const TBacklogRecord& record,
                             int32_t width, const TVoiceCheck& voiceCheck, TBacklogEntry& entry) {
-  Prepare(entry.name, width, 1);
-  Prepare(entry.body, width, kBodyLines);
-  Prepare(entry.mark, width, 1);
+  entry.name.Create(width, 1);
+  entry.body.Create(width, kBodyLines);
+  entry.mark.Create(width, 1);
   entry.hasVoice = false;
   entry.voice.clear();
   const script::TCatalogueEntry* module = catalogue.FindByUnique(static_cast<uint32_t>(record.unique));

@@ -60,6 +60,8 @@ constexpr int32_t kMiddleReplays = 0;
 constexpr int32_t kMiddleCloses = 1;
 constexpr int32_t kRightReplays = 5;
 
+// A press counts as held in its own step, so a press released within the
+// same step still moves once.
 bool Held(uint8_t down, uint8_t pressed) { return down != 0 || pressed != 0; }
 
 }  // namespace

@@ -34,6 +34,11 @@ struct TExtrasServices {
   std::function<void()> quit;
 };
 
+// The title music, on the first music channel; the galleries bring it back
+// after a replay.
+constexpr const char* kTitleMusic = "op";
+constexpr int32_t kTitleMusicChannel = 0;
+
 // What a step of the extras screen tells the interpreter.
 enum TExtrasReportKind : int32_t {
   kExtrasContinue = 0,

@@ -32,7 +32,6 @@ constexpr TGrid kSceneGrid{3, 4, 178, 100, {561, 779, 997}, {145, 265, 385, 505}
 
 constexpr int32_t kTabButtons = 4;
 constexpr int32_t kPageButtons = 4;
-constexpr int32_t kMusicChannel = 0;
 constexpr float kShadeOpacity = 0.5f;
 constexpr float kReplayFade = 0.3f;
 constexpr int32_t kCountFont = 3;
@@ -147,7 +146,7 @@ void TGalleryScreen::SetUp(TScreenContext& context, bool sceneGallery, bool fres
   }
   for (int32_t i = 0; s.music.Music(i); ++i) s.music.StopMusic(i, kReplayFade);
   for (int32_t i = 0; s.music.Environment(i); ++i) s.music.StopEnv(i, kReplayFade);
-  s.music.PlayMusic(kMusicChannel, "op", 1.0f);
+  s.music.PlayMusic(kTitleMusicChannel, kTitleMusic, 1.0f);
   ShowPage(context, previousTab, previousPage);
 }
 
@@ -308,7 +307,7 @@ int32_t TGalleryScreen::OpenItem(TScreenContext& context, int32_t i, TExtrasRepo
     return kImageGallery;
   }
   s.graphics.ReleaseAll(context.renderer);
-  s.music.StopMusic(kMusicChannel);
+  s.music.StopMusic(kTitleMusicChannel);
   const script::TSceneRow& row = s.tables.scenes[static_cast<size_t>(Item(i)->sceneRow)];
   report.result = kExtrasReplay;
   report.module = row.module;

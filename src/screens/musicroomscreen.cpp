@@ -14,7 +14,6 @@ namespace screens {
 
 namespace {
 
-constexpr int32_t kChannel = 0;
 constexpr int16_t kTrackX[2] = {38, 658};
 constexpr int16_t kTrackY = 136;
 constexpr int16_t kTrackPitch = 62;
@@ -63,12 +62,12 @@ TMusicRoomScreen::TMusicRoomScreen(TExtrasServices& services) : s(services) {
     b.fireOnRelease = true;
     if (control.id == kPlayStop) {
       b.isOn = [this](TScreenContext&, uint32_t) {
-        const TMusicObject* music = s.music.Music(kChannel);
+        const TMusicObject* music = s.music.Music(kTitleMusicChannel);
         return music && music->IsPlaying();
       };
       b.onClick = [this](TScreenContext&, uint32_t) { PlayStop(); };
     } else if (control.id == kStop) {
-      b.onClick = [this](TScreenContext&, uint32_t) { s.music.StopMusic(kChannel); };
+      b.onClick = [this](TScreenContext&, uint32_t) { s.music.StopMusic(kTitleMusicChannel); };
     }
     controls.items.push_back(b);
   }
@@ -83,26 +82,26 @@ bool TMusicRoomScreen::Heard(int32_t track) const {
 }
 
 bool TMusicRoomScreen::Playing(const qelib::TString& name) const {
-  const TMusicObject* music = s.music.Music(kChannel);
+  const TMusicObject* music = s.music.Music(kTitleMusicChannel);
   return music && music->IsPlaying() && music->Name() == name;
 }
 
 void TMusicRoomScreen::TrackAction(int32_t track) {
   const qelib::TString& name = s.tables.music[static_cast<size_t>(track)].playName;
   if (Playing(name)) {
-    s.music.StopMusic(kChannel);
+    s.music.StopMusic(kTitleMusicChannel);
     return;
   }
   currentTrack = name;
-  s.music.PlayMusic(kChannel, name, 1.0f);
+  s.music.PlayMusic(kTitleMusicChannel, name, 1.0f);
 }
 
 void TMusicRoomScreen::PlayStop() {
-  const TMusicObject* music = s.music.Music(kChannel);
+  const TMusicObject* music = s.music.Music(kTitleMusicChannel);
   if (music && music->IsPlaying()) {
-    s.music.StopMusic(kChannel);
+    s.music.StopMusic(kTitleMusicChannel);
   } else if (!currentTrack.empty()) {
-    s.music.PlayMusic(kChannel, currentTrack, 1.0f);
+    s.music.PlayMusic(kTitleMusicChannel, currentTrack, 1.0f);
   }
 }
 

@@ -38,8 +38,6 @@ constexpr std::array<TTitleButton, 8> kButtons{{
     {TTitleScreen::kConfiguration, 1103, kConfigurationY},
 }};
 
-constexpr int32_t kTitleMusicChannel = 0;
-constexpr const char* kTitleMusic = "op";
 constexpr const char* kTitleSound = "YN_SYS004";
 constexpr const char* kQuitQuestion = "QUIT_APPLICATION:アプリケーションを終了します。\nよろしいですか？";
 
