@@ -44,15 +44,15 @@ constexpr const char* kQuitQuestion = "QUIT_APPLICATION:アプリケーション
 }  // namespace
 
 TTitleScreen::TTitleScreen(TExtrasServices& services) : s(services) {
-  for (const TTitleButton& spec : kButtons) {
+  for (const TTitleButton& row : kButtons) {
     TScreenButton b;
-    b.id = spec.id;
-    b.Place(spec.x, spec.y, kButtonWidth, kButtonHeight);
+    b.id = row.id;
+    b.Place(row.x, row.y, kButtonWidth, kButtonHeight);
     b.SheetLooks(extraslots::kTitleNormal, extraslots::kTitleRollover, extraslots::kTitleDown, -1);
     b.hoverSound = kSoundChange;
     b.pressSound = kSoundPress;
     b.fireOnRelease = true;
-    if (spec.id == kExtra) b.isEnabled = [this](TScreenContext&, uint32_t) { return extraUnlocked; };
+    if (row.id == kExtra) b.isEnabled = [this](TScreenContext&, uint32_t) { return extraUnlocked; };
     buttons.items.push_back(b);
   }
 }
