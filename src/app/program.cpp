@@ -16,6 +16,7 @@
 #include "platform/movie/moviedecoder.h"
 #include "resources/commandids.h"
 #include "resources/dialogs.h"
+#include "screens/backlogscreen.h"
 #include "script/gamemodulesource.h"
 #include "shell/commandline.h"
 #include "shell/commandrouter.h"
@@ -192,6 +193,7 @@ TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, 
     };
   }
   services.trace = commandLine.trace;
+  services.logWidth = commandLine.logWidth.value_or(screens::kDefaultLogWidth);
   services.quit = [&windowProc] { windowProc.CloseProgram(false); };
   services.endRun = [&state] { state.restartRequested = true; };
   services.moviePlaying = [&state](bool playing) { state.moviePlaying = playing; };
@@ -277,6 +279,18 @@ public:
   TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// A backlog width whose text would start off the left edge or run under the
+// scroll bar is refused, and the backlog keeps its usual width.
+void RefuseOffScreenLogWidth(TCommandLine& commandLine) {
+  if (!commandLine.logWidth) return;
+  const int32_t width = *commandLine.logWidth;
+  if (width >= 1 && width <= screens::kMaxLogWidth) return;
+  std::fprintf(stderr,
+               "orv: -Xlogwidth=%d would put the backlog off screen; it keeps %d columns (1 to %d fit)\n",
+               width, screens::kDefaultLogWidth, screens::kMaxLogWidth);
+  commandLine.logWidth.reset();
+}
+
 // An automation run that stopped before its last frame (a story that never
 // started, a medium that was not found, a quit) fails: its later shots and
 // dumps were never written.
@@ -315,7 +329,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TCursors cursors(platform.Display(), platform.Clock(), state, settings);
   const TBusyCursor busyCursor(cursors);
 
-  const TCommandLine commandLine = ParseCommandLine(options.commandLine);
+  TCommandLine commandLine = ParseCommandLine(options.commandLine);
+  RefuseOffScreenLogWidth(commandLine);
   commandLine.ApplyTo(settings);
 
   TInputState input;

@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "files/files.h"
+#include "game/gallerydata.h"
 #include "game/scenedraw.h"
 #include "game/transitioncut.h"
 #include "graphics/voveruv.h"
@@ -26,6 +27,7 @@ TGame::TGame(TGameServices given)
       zappingCommands(
           {zapping, LoadContext(), [this](script::TStepContext& step) { saves.AutoSaveBeforeRoutes(step); }}),
       captures({scripts.system, graphics, services.renderer}),
+      galleryTables(services.gallery ? *services.gallery : GameGalleryTables()),
       pictureCommands({graphics, services.renderer, scripts.system, scripts.variables, scripts.interpreter,
                        galleryTables}),
       soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
@@ -39,7 +41,13 @@ TGame::TGame(TGameServices given)
                       scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
                       [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}),
       saveLoad(systemScreens, SaveLoadServices()),
-      windowBar(WindowBarServices()) {
+      windowBar(WindowBarServices()),
+      backlog({scripts.catalogue, scripts.history, voices, [this] { messages.ClearSpeaker(); }},
+              services.logWidth),
+      extras({scripts.interpreter, scripts.system, scripts.variables,
+              [this](script::TStepContext& step) { return ScreenContext(step); }},
+             {scripts.variables, galleryTables, music, graphics, voices, systemScreens,
+              [this] { OpenSaveLoad(false); }, [this] { OpenConfiguration(); }, services.quit}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   scripts.interpreter.SetStepClock(services.clock);
@@ -54,6 +62,7 @@ TGame::TGame(TGameServices given)
   movieCommands.Register(commands);
   pushCommands.Register(commands);
   choiceCommands.Register(commands);
+  extras.Register(commands);
   RegisterTransitionCut(commands, scripts.interpreter.State());
   pageScreens.Register(commands);
   WireHooks();
@@ -70,7 +79,10 @@ void TGame::WireHooks() {
   hooks.messageWindowExists = [this] { return messages.WindowExists(); };
   hooks.recordLinkInHistory = [this] { messages.RecordLink(); };
   hooks.pushTextState = [this] { messages.PushPages(); };
-  hooks.resetStory = [this] { messages.Reset(); };
+  hooks.resetStory = [this] {
+    messages.Reset();
+    backlog.ResetScroll();
+  };
   hooks.takeSavePoint = [this] { saves.TakeSavePoint(); };
   hooks.storeZappingSlot = [this] { zapping.Refresh(); };
   hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
@@ -84,6 +96,11 @@ void TGame::WireHooks() {
   hooks.runSystemScreen = [this](script::TStepContext& step) {
     screens::TScreenContext context = ScreenContext(step);
     systemScreens.Run(context);
+  };
+  hooks.runBacklog = [this](script::TStepContext& step) {
+    ComposeFrame(step);
+    screens::TScreenContext context = ScreenContext(step);
+    backlog.Run(context);
   };
 }
 
@@ -218,6 +235,7 @@ void TGame::BeginStep(script::TStepContext& context) {
 void TGame::ComposeFrame(script::TStepContext& context) {
   choiceCommands.DropIfLeft();
   if (pageScreens.Showing() >= 0) return;
+  if (extras.Showing()) return;
   ComposePictures(graphics, services.renderer);
   // A choice's preview takes the message window's place.
   messages.Draw(context, choiceCommands.Preview() == nullptr);
@@ -241,5 +259,7 @@ void TGame::PrepareReload() {
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
   script::TStepContext context{services.settings, services.input, menusChanged, noPacing};
-  return scripts.Step(context);
+  const bool redraw = scripts.Step(context);
+  backlog.EndStep();
+  return redraw;
 }

@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "game/capture.h"
 #include "game/choicecommands.h"
+#include "game/extrascommands.h"
 #include "game/messagecommands.h"
 #include "game/moviecommands.h"
 #include "game/pagescreencommands.h"
@@ -30,6 +31,7 @@
 #include "graphics/graphiccomponent.h"
 #include "qelib/random.h"
 #include "save/pushobject.h"
+#include "screens/backlogscreen.h"
 #include "screens/configscreen.h"
 #include "screens/saveloadscreen.h"
 #include "screens/systemscreens.h"
@@ -70,6 +72,11 @@ struct TGameServices {
   // Told when a movie starts and ends, and when the pointer over it hides.
   std::function<void(bool)> moviePlaying;
   std::function<void(bool)> hideCursor;
+  // The backlog's text width in columns ("-Xlogwidth", checked by the
+  // command line).
+  int32_t logWidth = screens::kDefaultLogWidth;
+  // The gallery tables; null: the game's own (src/game/gallerydata.cpp).
+  const script::TGalleryTables* gallery = nullptr;
 };
 
 class TGame {
@@ -114,6 +121,8 @@ public:
   void OpenSaveLoad(bool save, bool locked = false);
   const screens::TSaveLoadScreen& SaveLoadScreen() const { return saveLoad; }
   const TPageScreenCommands& PageScreens() const { return pageScreens; }
+  const screens::TBacklogScreen& Backlog() const { return backlog; }
+  const TExtrasCommands& Extras() const { return extras; }
   // The configuration screen.
   void OpenConfiguration();
   // What a screen is given for one step.
@@ -152,8 +161,7 @@ private:
   TSaveSystem saves;
   TZappingCommands zappingCommands;
   TCaptureCommands captures;
-  // Which names mark which gallery entries; empty until the game's tables
-  // are given.
+  // Which names mark which gallery entries, and what the galleries show.
   script::TGalleryTables galleryTables;
   TPictureCommands pictureCommands;
   TSoundCommands soundCommands;
@@ -172,4 +180,6 @@ private:
   // The page screens' hints, from the game's kHintFile (empty without one).
   screens::THintTable hints;
   TPageScreenCommands pageScreens{PageScreenContext()};
+  screens::TBacklogScreen backlog;
+  TExtrasCommands extras;
 };

@@ -111,5 +111,11 @@ std::string TGame::DumpScreens() const {
     for (const std::string& line : systemScreens.Confirmation().Lines())
       Line(out, "line %s", Printable(line).c_str());
   }
+  Line(out, "backlog open=%d scroll=%d", services.settings.LogMode ? 1 : 0, backlog.Scroll());
+  if (extras.Showing()) {
+    const screens::TExtrasScreen& screen = extras.Screen();
+    Line(out, "extras state=%d title=%d tab=%d page=%d viewer=%d", screen.State(), screen.Title().Phase(),
+         screen.Gallery().CurrentTab(), screen.Gallery().CurrentPage(), screen.Gallery().ViewerState());
+  }
   return out;
 }

@@ -79,6 +79,8 @@ public:
   // Plays the newest page's voice again from its start on the other voice
   // channel; false when it has none or its character is off.
   bool ReplayVoice(const TSettings& settings);
+  // A voice replayed from the backlog moves no lips.
+  void ClearSpeaker() { speakerTag.clear(); }
   // A new story or a return to the title: no pages, no voice.
   void Reset();
 

@@ -55,10 +55,15 @@ constexpr std::array<TInterfaceImage, 32> kInterfaceImages{{
 
 }  // namespace
 
-bool LoadInterfaceImage(VOveruv& renderer, int32_t slot, std::string_view name) {
+bool LoadPackPicture(VOveruv& renderer, int32_t slot, std::string_view pack, std::string_view name) {
+  renderer.ReleaseSlot(slot);
   const std::string member = std::string(name) + ".sg";
-  const auto bytes = files::ReadMember(kPack, member, false);
+  const auto bytes = files::ReadMember(pack, member, false);
   return bytes && renderer.ImageSlots().LoadImageFile(slot, bytes->data(), bytes->size());
+}
+
+bool LoadInterfaceImage(VOveruv& renderer, int32_t slot, std::string_view name) {
+  return LoadPackPicture(renderer, slot, kPack, name);
 }
 
 std::vector<std::string> LoadInterfaceImages(VOveruv& renderer) {

@@ -11,6 +11,9 @@ class VOveruv;
 
 namespace screens {
 
+// The picture "name.sg" of a pack into the slot; false (the slot stays
+// empty) when it cannot be read, without asking the player to retry.
+bool LoadPackPicture(VOveruv& renderer, int32_t slot, std::string_view pack, std::string_view name);
 // Member name (without its "sg" extension) into the slot; false when the
 // member cannot be opened or is not a picture, and the slot stays empty.
 bool LoadInterfaceImage(VOveruv& renderer, int32_t slot, std::string_view name);

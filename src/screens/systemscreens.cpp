@@ -8,13 +8,15 @@
 
 namespace screens {
 
-void CaptureBackground(VOveruv* renderer) {
+void CaptureScreen(VOveruv* renderer, int32_t slot) {
   if (!renderer) return;
   renderer->ComposeWithoutOutput();
-  renderer->CopyScreen(slot::kConfirmBackground, false);
+  renderer->CopyScreen(slot, false);
   renderer->BeginCueList(true);
-  renderer->AddImage(0, 0, slot::kConfirmBackground, 1.0f, 0, 0);
+  renderer->AddImage(0, 0, slot, 1.0f, 0, 0);
 }
+
+void CaptureBackground(VOveruv* renderer) { CaptureScreen(renderer, slot::kConfirmBackground); }
 
 void TSystemScreens::Open(TScreen& screen) {
   stack.assign(1, &screen);

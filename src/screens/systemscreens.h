@@ -58,8 +58,10 @@ private:
   std::string pendingNotice;
 };
 
-// The current draw list becomes a still picture in the confirmation's
-// background slot, and a new list starts with it.
+// The current draw list becomes a still picture in the slot, and a new list
+// starts with it (over the black fill).
+void CaptureScreen(VOveruv* renderer, int32_t slot);
+// The same into the confirmation's background slot.
 void CaptureBackground(VOveruv* renderer);
 
 }  // namespace screens

@@ -8,14 +8,21 @@ TVoicePlayer::TVoicePlayer(TSoundSystem* soundSystem, TSoundLocator locator, TSo
 
 bool TVoicePlayer::PlayVoice(const qelib::TString& name, const TSoundSettings& settings, bool skipping) {
   if (!sound || skipping || !VoiceAllowed(name, settings.CVList)) return false;
-  if (!locate) return false;
-  std::optional<TSoundLocation> where = locate(PatchPackPath(kVoicePack), name);
-  if (!where) where = locate(kVoicePack, name);
+  const std::optional<TSoundLocation> where = Locate(name);
   if (!where) return false;
   StopVoice();
   current = (current + 1) % kVoiceChannels;
   return sound->Play(CurrentChannel(), where->path, where->offset, 1.0f, 0.0f, 0.0f);
 }
+
+std::optional<TSoundLocation> TVoicePlayer::Locate(const qelib::TString& name) const {
+  if (!locate) return std::nullopt;
+  std::optional<TSoundLocation> where = locate(PatchPackPath(kVoicePack), name);
+  if (!where) where = locate(kVoicePack, name);
+  return where;
+}
+
+bool TVoicePlayer::Exists(const qelib::TString& name) const { return Locate(name).has_value(); }
 
 bool TVoicePlayer::Playing() { return sound && sound->IsPlaying(CurrentChannel()); }
 

@@ -2,6 +2,7 @@
 // Voices and sound effects as the script commands play them, and the
 // volumes of their channels and banks that follow the settings every frame.
 #include <cstdint>
+#include <optional>
 
 #include "qelib/tstring.h"
 #include "sound/soundlocator.h"
@@ -24,6 +25,8 @@ public:
   // playing fades out and the new one starts on the other voice channel.
   // False when nothing started.
   bool PlayVoice(const qelib::TString& name, const TSoundSettings& settings, bool skipping);
+  // The voice's member is in the patch pack or in "voice/voice.pk".
+  bool Exists(const qelib::TString& name) const;
   // Fades out the voice playing (the page advanced).
   void StopVoice();
   int32_t CurrentChannel() const { return kFirstVoiceChannel + current; }
@@ -40,6 +43,8 @@ public:
   void ApplySettings(const TSoundSettings& now, const TSoundSettings& before);
 
 private:
+  std::optional<TSoundLocation> Locate(const qelib::TString& name) const;
+
   TSoundSystem* sound;
   TSoundLocator locate;
   TSoundLoader load;

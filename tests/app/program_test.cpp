@@ -160,16 +160,24 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(Errors().find("cannot write the settings file"), std::string::npos) << Errors();
 }
 
-// The demo opens with its scene of messages: a click completes the typing
-// page, Enter shows the next, a named page with a voice, which a third
+// The demo opens at its title: a click on its start button ends the fade,
+// the button acts at the release and fades the title out, and a click ends
+// that fade.
+constexpr const char* kPastTheTitle = "1 move 100 670\n1 click 100 670\n3 click 100 670\n";
+constexpr int32_t kStoryFrame = 4;
+
+// The demo's story opens with its scene of messages: a click completes the
+// typing page, Enter shows the next, a named page with a voice, which a third
 // click completes. Its picture is the golden one.
 TEST_F(ProgramTest, WithoutAGameFolderTheDemoShowsItsMessages) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";
   const auto shot = dir.path / "shot.png";
-  testsupport::WriteText(input, "2 click 400 600\n4 key enter\n6 click 400 600\n");
-  ASSERT_EQ(Run("--headless --frames 9 --input " + input.string() + " --dump 8:" + dump.string() +
-                " --shot 8:" + shot.string()),
+  const auto at = [](int32_t frame) { return std::to_string(kStoryFrame + frame); };
+  testsupport::WriteText(input, kPastTheTitle + at(2) + " click 400 600\n" + at(4) + " key enter\n" + at(6) +
+                                    " click 400 600\n");
+  ASSERT_EQ(Run("--headless --frames " + at(9) + " --input " + input.string() + " --dump " + at(8) + ":" +
+                dump.string() + " --shot " + at(8) + ":" + shot.string()),
             0);
   const std::string text = testsupport::ReadText(dump);
   EXPECT_NE(text.find("window 0 style=0 name=ミナ read=0 revealed=19 total=19 lines=1\n"), std::string::npos)
@@ -181,6 +189,48 @@ TEST_F(ProgramTest, WithoutAGameFolderTheDemoShowsItsMessages) {
   EXPECT_TRUE(golden::MatchesGolden(orvimage::DecodePng({png.begin(), png.end()}),
                                     ORV_GOLDEN_DIR "/demo_named_page.png", dir.path / "actual.png",
                                     golden::UpdateRequested()));
+}
+
+// The demo's title once a click has ended its fade in, and its backlog
+// opened by the wheel over the scene of messages after its first pages.
+TEST_F(ProgramTest, TheDemoTitleAndBacklogPictures) {
+  struct TCase {
+    const char* golden;
+    std::string input;
+    int32_t shotFrame;
+  };
+  const TCase cases[] = {
+      {"demo_title.png", "1 move 640 100\n1 click 640 100\n", 2},
+      {"demo_backlog.png",
+       std::string(kPastTheTitle) +
+           "6 click 400 600\n8 key enter\n10 click 400 600\n12 key enter\n14 click 400 600\n"
+           "16 key enter\n18 click 400 600\n20 move 640 300\n20 wheel 1\n",
+       22},
+  };
+  for (const TCase& c : cases) {
+    const auto input = dir.path / "input.txt";
+    const auto shot = dir.path / "shot.png";
+    testsupport::WriteText(input, c.input);
+    ASSERT_EQ(Run("--headless --frames " + std::to_string(c.shotFrame + 1) + " --input " + input.string() +
+                  " --shot " + std::to_string(c.shotFrame) + ":" + shot.string()),
+              0)
+        << c.golden;
+    const std::string png = testsupport::ReadText(shot);
+    EXPECT_TRUE(golden::MatchesGolden(orvimage::DecodePng({png.begin(), png.end()}),
+                                      std::string(ORV_GOLDEN_DIR "/") + c.golden, dir.path / c.golden,
+                                      golden::UpdateRequested()));
+  }
+}
+
+// A backlog width that would put its text off screen is refused with a
+// message, and the run goes on.
+TEST_F(ProgramTest, AnOffScreenBacklogWidthIsRefused) {
+  ASSERT_EQ(Run("--headless " + game.string() + " -Xlogwidth=80"), 0);
+  EXPECT_NE(Errors().find("-Xlogwidth=80 would put the backlog off screen; it keeps 36 columns"),
+            std::string::npos)
+      << Errors();
+  ASSERT_EQ(Run("--headless " + game.string() + " -Xlogwidth=40"), 0);
+  EXPECT_EQ(Errors().find("-Xlogwidth"), std::string::npos) << Errors();
 }
 
 // An automation run whose story never starts fails: none of its frames ran.

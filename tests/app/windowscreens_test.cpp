@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,23 @@ constexpr const char* kRoomStory =
     "  message 2, \"三ページ目。\"\n"
     "  wait 0\n";
 
+// The demo opens at its title: a click on its start button ends the fade,
+// the button acts at the release and fades the title out, and a click ends
+// that fade; the story's first frame follows.
+constexpr const char* kPastTheTitle = "1 move 100 670\n1 click 100 670\n3 click 100 670\n";
+constexpr int kStoryFrame = 4;
+
+// Every line of an input script moved later by offset frames.
+std::string Shifted(const std::string& input, int offset) {
+  std::istringstream lines(input);
+  std::string out, line;
+  while (std::getline(lines, line)) {
+    const size_t space = line.find(' ');
+    out += std::to_string(std::stoi(line.substr(0, space)) + offset) + line.substr(space) + "\n";
+  }
+  return out;
+}
+
 class WindowScreens : public ::testing::Test {
 protected:
   // The room story as the game to play instead of the demo, its pages shown
@@ -61,15 +79,18 @@ protected:
 
   // Plays the demo for the given frames with the input script; a dump (or
   // shot) is written after each frame asked for.
+  // Frames count from the story's first; the demo's title is passed first.
   void Play(int frames, const std::string& input, const std::vector<int>& dumpFrames,
             const std::vector<int>& shotFrames = {}) {
-    testsupport::WriteText(dir.path / "input.txt", input);
-    std::string arguments = "--headless --frames " + std::to_string(frames) + " --input '" +
+    const int offset = gameArgument.empty() ? kStoryFrame : 0;
+    testsupport::WriteText(dir.path / "input.txt",
+                           (offset ? std::string(kPastTheTitle) : "") + Shifted(input, offset));
+    std::string arguments = "--headless --frames " + std::to_string(frames + offset) + " --input '" +
                             (dir.path / "input.txt").string() + "'";
     for (const int frame : dumpFrames)
-      arguments += " --dump " + std::to_string(frame) + ":" + Path(frame, "txt");
+      arguments += " --dump " + std::to_string(frame + offset) + ":" + Path(frame, "txt");
     for (const int frame : shotFrames)
-      arguments += " --shot " + std::to_string(frame) + ":" + Path(frame, "png");
+      arguments += " --shot " + std::to_string(frame + offset) + ":" + Path(frame, "png");
     const std::string command = "XDG_DATA_HOME='" + (dir.path / "data").string() + "' XDG_CONFIG_HOME='" +
                                 (dir.path / "config").string() + "' XDG_RUNTIME_DIR='" + dir.path.string() +
                                 "' '" ORV_PROGRAM "' " + arguments + gameArgument + " 2>/dev/null";
@@ -156,7 +177,7 @@ TEST_F(WindowScreens, TheWindowBarShowsEveryLook) {
 
 // Return to title asks over the page (the box is the golden picture); a
 // right click declines and the story goes on; "yes" ends the run and the
-// next one starts the story from its first page.
+// next one starts at the title.
 TEST_F(WindowScreens, ReturnToTitleAsksAndYesStartsTheNextRun) {
   Play(40,
        At(3, "click", "300 300") + At(5, "click", "300 300") + At(9, "click", kTitle) +
@@ -170,8 +191,8 @@ TEST_F(WindowScreens, ReturnToTitleAsksAndYesStartsTheNextRun) {
   EXPECT_NE(Section(16, "screens").find("open=none"), std::string::npos) << Dump(16);
   const std::string before = Section(22, "history");
   EXPECT_NE(before.find("records=2 "), std::string::npos) << before;
-  EXPECT_NE(Section(36, "history").find("records=1 "), std::string::npos) << Dump(36);
-  EXPECT_NE(Section(36, "screens").find("open=none"), std::string::npos) << Dump(36);
+  EXPECT_NE(Section(36, "history").find("records=0 "), std::string::npos) << Dump(36);
+  EXPECT_NE(Section(36, "screens").find("extras state="), std::string::npos) << Dump(36);
 }
 
 // The save screen from the bar: a plate of an empty slot saves at once (its

@@ -343,6 +343,11 @@ TEST_F(TSaveFolder, TheDemoSceneQuickSavesAndLoads) {
     }
   };
   const uint32_t page = script::VariableRef("GLO", 2);
+  // The demo opens at its title, whose start button begins the story.
+  input.mouseX = 100;
+  input.mouseY = 670;
+  advance(2);
+  input.mouseX = input.mouseY = 0;
   // Click through the scenes before it until the saving scene shows its first page.
   for (int clicks = 0; clicks < 200 && *game.Scripts().variables.Resolve(page) == 0.0f; ++clicks) advance(1);
   ASSERT_EQ(*game.Scripts().variables.Resolve(page), 1.0f);

@@ -1,0 +1,224 @@
+// The extras screen started by its opcode in a story built in-process: the
+// title's fades, the galleries over tables of the test's own, the viewer,
+// scene replay, the music room and quitting.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../script/modulebuilder.h"
+#include "game/game.h"
+#include "script/opcodetable.h"
+#include "script/variables.h"
+
+namespace {
+
+using screens::TTitleScreen;
+using scripttest::F;
+using scripttest::TModuleBuilder;
+namespace op = script::op;
+
+// Pointer positions inside the buttons the tests press.
+constexpr int32_t kTitleY = 670;
+constexpr int32_t kQuitX = 1110, kImagesX = 370, kScenesX = 530, kMusicX = 690;
+
+// The extras screen, then a wait; "scene" shows one page and returns.
+std::unique_ptr<script::TModuleSource> Modules() {
+  TModuleBuilder start;
+  start.Op(op::kExtras);
+  start.Op(op::kWait, {F(0.0f)});
+  TModuleBuilder scene(2);
+  const uint32_t text = uint32_t(scene.Image().text.size());
+  for (const uint16_t unit : {uint16_t(0x4182), uint16_t(0)}) {  // "あ"
+    scene.Image().text.push_back(uint8_t(unit & 0xFF));
+    scene.Image().text.push_back(uint8_t(unit >> 8));
+  }
+  scene.Messages({uint32_t(scene.Op(op::kMessage, {0, text}))});
+  scene.Op(op::kReturn);
+  auto modules = std::make_unique<script::TMemoryModuleSource>();
+  modules->Add("start.ocb", start.Build());
+  modules->Add("scene.ocb", scene.Build());
+  return modules;
+}
+
+struct TExtras {
+  explicit TExtras(const script::TGalleryTables& tables) : game(Services(tables)) {
+    EXPECT_TRUE(game.Boot());
+    EXPECT_TRUE(game.Start());
+    settings.FontSpeed = 0;
+    Frame();
+  }
+  TGameServices Services(const script::TGalleryTables& tables) {
+    TGameServices services{settings, input, random};
+    services.modules = Modules();
+    services.gallery = &tables;
+    services.quit = [this] { ++quits; };
+    return services;
+  }
+  void Frame() {
+    bool menusChanged = false, noPacing = false;
+    game.Step(menusChanged, noPacing);
+    input.ClearEvents();
+  }
+  void Frames(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) Frame();
+  }
+  // Pressed and released: buttons act at the release, in the next step.
+  void Click(int32_t x, int32_t y) {
+    input.mouseX = x;
+    input.mouseY = y;
+    input.leftPressed = 1;
+    Frame();
+    Frame();
+  }
+  // A title button that leads to another screen, which sets itself up in
+  // the next step.
+  void Open(int32_t x) {
+    Click(x, kTitleY);
+    Frame();
+  }
+  void Wheel(float notches) {
+    input.wheel = notches;
+    Frame();
+  }
+  void ToMenu() {
+    input.leftPressed = 1;
+    Frame();
+  }
+  float& Global(int32_t index) { return *game.Scripts().variables.Global(index); }
+  const screens::TExtrasScreen& Screen() const { return game.Extras().Screen(); }
+
+  TSettings settings;
+  TInputState input;
+  qelib::TRandom random;
+  int32_t quits = 0;
+  TGame game;
+};
+
+TEST(Extras, TheTitleFadesInOverThirtyStepsAndAClickSkipsTheFade) {
+  const script::TGalleryTables none;
+  TExtras slow(none);
+  slow.Frames(28);
+  EXPECT_EQ(slow.Screen().Title().Phase(), TTitleScreen::kFadeIn);
+  EXPECT_EQ(slow.Screen().Title().Counter(), 29);
+  slow.Frame();
+  EXPECT_EQ(slow.Screen().Title().Phase(), TTitleScreen::kMenu);
+
+  TExtras quick(none);
+  quick.ToMenu();
+  EXPECT_EQ(quick.Screen().Title().Phase(), TTitleScreen::kMenu);
+  EXPECT_EQ(quick.game.Scripts().interpreter.State().waitState, script::kWaitExtrasFirst + 1);
+}
+
+TEST(Extras, StartFadesOutAndTheStoryGoesOn) {
+  const script::TGalleryTables none;
+  TExtras e(none);
+  e.ToMenu();
+  e.Click(60, kTitleY);
+  EXPECT_EQ(e.Screen().Title().Phase(), TTitleScreen::kFadeOut);
+  EXPECT_EQ(e.Global(TTitleScreen::kChoiceGlobal), 0.0f);
+  e.Frames(30);
+  EXPECT_EQ(e.game.Scripts().interpreter.State().waitState, script::kWaitExtrasLast);
+  e.Frame();
+  EXPECT_EQ(e.game.Scripts().interpreter.State().waitState, script::kWaitTimed);
+}
+
+// 80 groups of one picture each make four pages of twenty; the wheel
+// towards the reader turns the pages and stops at the last.
+TEST(Extras, TheImageGalleryHasFourPagesForEightyGroups) {
+  std::vector<script::TImageGroup> groups;
+  for (int32_t i = 0; i < 80; ++i) groups.push_back({i, {"room"}, 0});
+  script::TGalleryTables tables;
+  tables.images = groups;
+  TExtras e(tables);
+  e.ToMenu();
+  e.Open(kImagesX);
+  EXPECT_EQ(e.Screen().State(), screens::kImageGallery);
+  EXPECT_EQ(e.Screen().Gallery().PageCount(), 4);
+  for (const int32_t page : {1, 2, 3, 3}) {
+    e.Wheel(-1.0f);
+    EXPECT_EQ(e.Screen().Gallery().CurrentPage(), page);
+  }
+  e.Wheel(1.0f);
+  EXPECT_EQ(e.Screen().Gallery().CurrentPage(), 2);
+  EXPECT_FALSE(e.settings.LogMode);
+}
+
+TEST(Extras, TheViewerFadesInOverFifteenStepsAndARightClickReturns) {
+  const std::vector<script::TImageGroup> groups{{0, {"room", "night"}, 0}, {1, {"room"}, 0}};
+  script::TGalleryTables tables;
+  tables.images = groups;
+  TExtras e(tables);
+  e.Global(script::kBankImages + 0) = 3.0f;  // both pictures of the first group
+  e.ToMenu();
+  e.Open(kImagesX);
+  // The second group was never seen: its plate does not open.
+  e.Click(300, 130);
+  EXPECT_EQ(e.Screen().Gallery().ViewerState(), screens::TGalleryScreen::kViewerClosed);
+  e.Click(60, 130);
+  EXPECT_EQ(e.Screen().Gallery().ViewerState(), screens::TGalleryScreen::kViewerShow);
+  for (int32_t step = 1; step <= 15; ++step) {
+    EXPECT_EQ(e.Screen().Gallery().FadeCounter(), step - 1);
+    e.Frame();
+  }
+  EXPECT_EQ(e.Screen().Gallery().FadeCounter(), 15);
+  e.input.rightPressed = 1;
+  e.Frame();
+  EXPECT_EQ(e.Screen().Gallery().ViewerState(), screens::TGalleryScreen::kViewerClosed);
+  EXPECT_EQ(e.Screen().State(), screens::kImageGallery);
+}
+
+// Scene 13 is the first of the second page of tab 1; after its replay the
+// gallery shows that tab and page again.
+TEST(Extras, ASceneReplayReturnsToItsTabAndPage) {
+  std::vector<script::TSceneRow> scenes{{0, "first", 0, "first"}};
+  for (int32_t i = 1; i <= 13; ++i) scenes.push_back({1, "thumb", i, i == 13 ? "/scene" : "missing"});
+  script::TGalleryTables tables;
+  tables.scenes = scenes;
+  TExtras e(tables);
+  for (int32_t i = 0; i <= 13; ++i) e.Global(script::kBankScenes + i) = 1.0f;
+  e.ToMenu();
+  e.Open(kScenesX);
+  e.Click(60, 260);
+  e.Wheel(-1.0f);
+  ASSERT_EQ(e.Screen().Gallery().CurrentTab(), 1);
+  ASSERT_EQ(e.Screen().Gallery().CurrentPage(), 1);
+  e.Click(570, 150);
+  EXPECT_EQ(e.game.Scripts().system.Running()->Name(), "scene");
+  EXPECT_EQ(e.Global(254), 1.0f);
+  e.input.leftPressed = 1;
+  e.Frame();
+  e.Frame();
+  EXPECT_EQ(e.game.Scripts().system.Depth(), 1);
+  EXPECT_EQ(e.Screen().State(), screens::kSceneGallery);
+  EXPECT_EQ(e.Screen().Gallery().CurrentTab(), 1);
+  EXPECT_EQ(e.Screen().Gallery().CurrentPage(), 1);
+  EXPECT_EQ(e.Global(254), 0.0f);
+}
+
+TEST(Extras, ATrackStaysHiddenUntilItsMusicWasHeard) {
+  const std::vector<script::TMusicRow> music{{"never", 1, "never", 0}, {"heard", 2, "heard", 0}};
+  script::TGalleryTables tables;
+  tables.music = music;
+  TExtras e(tables);
+  e.Global(script::kBankMusic + 2) = 1.0f;
+  e.ToMenu();
+  e.Open(kMusicX);
+  EXPECT_EQ(e.Screen().State(), screens::kMusicRoom);
+  e.Click(100, 150);
+  EXPECT_EQ(e.Screen().MusicRoom().CurrentTrack(), "");
+  e.Click(100, 210);
+  EXPECT_EQ(e.Screen().MusicRoom().CurrentTrack(), "heard");
+}
+
+TEST(Extras, QuitAsksAndThenEndsTheProgram) {
+  const script::TGalleryTables none;
+  TExtras e(none);
+  e.ToMenu();
+  e.Click(kQuitX, kTitleY);
+  EXPECT_TRUE(e.game.SystemScreens().Asking());
+  EXPECT_EQ(e.quits, 0);
+  e.Click(400, 380);
+  EXPECT_EQ(e.quits, 1);
+}
+
+}  // namespace
