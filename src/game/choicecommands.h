@@ -52,6 +52,9 @@ public:
   int32_t Selection() const { return selection; }
   // Draws the choice while its wait runs.
   void Draw();
+  // Runs after a choice whose rows were lit: the screen fades from the
+  // choice to what follows.
+  void SetCrossFade(std::function<void(script::TStepContext&)> fade) { crossFade = std::move(fade); }
 
 private:
   void Present(const script::TInstruction& in, script::TStepContext& step);
@@ -70,4 +73,5 @@ private:
   int32_t preselected = -1;
   // The row under the pointer in the last frame: moving onto a row selects it.
   int32_t pointerRow = -1;
+  std::function<void(script::TStepContext&)> crossFade;
 };

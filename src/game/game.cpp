@@ -1,7 +1,6 @@
 #include "game/game.h"
 
-#include "game/scenedraw.h"
-#include "game/transitioncut.h"
+#include "game/lipsync.h"
 #include "graphics/voveruv.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
@@ -25,6 +24,8 @@ TGame::TGame(TGameServices given)
       captures({scripts.system, graphics, services.renderer}),
       pictureCommands({graphics, services.renderer, scripts.system, scripts.variables, scripts.interpreter,
                        galleryTables}),
+      transitions({graphics, services.renderer, scripts.interpreter, scripts.variables}),
+      effects({graphics, services.renderer, scripts.interpreter, services.random}),
       soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
                      scripts.interpreter, scripts.diagnostics, galleryTables}),
       systemCommands({scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}),
@@ -49,7 +50,12 @@ TGame::TGame(TGameServices given)
   movieCommands.Register(commands);
   pushCommands.Register(commands);
   choiceCommands.Register(commands);
-  RegisterTransitionCut(commands, scripts.interpreter.State());
+  transitions.Register(commands);
+  effects.Register(commands);
+  pictureCommands.SetScrollHook(
+      [this](const TBackgroundScroll& scroll) { transitions.ScrollAfterTransition(scroll); });
+  choiceCommands.SetCrossFade(
+      [this](script::TStepContext& step) { transitions.CrossFadeFromScreen(step, kChoiceCrossFadeFrames); });
   WireHooks();
 }
 
@@ -103,9 +109,14 @@ void TGame::BeginStep(script::TStepContext& context) {
   lastSound = now;
 }
 
-// Pictures under the message windows, a playing movie over everything.
+// The characters' faces follow the voice; then the pictures (or the
+// transition's frame) and the screen effects under the message windows, a
+// playing movie over everything.
 void TGame::ComposeFrame(script::TStepContext& context) {
-  ComposePictures(graphics, services.renderer);
+  const float level = services.sound ? services.sound->Level(voices.CurrentChannel(), -1) : 0.0f;
+  AnimateCharacters(graphics, level, messages.SpeakerTag(), services.random);
+  transitions.DrawPictures();
+  effects.Draw();
   messages.Draw(context);
   choiceCommands.Draw();
   movieCommands.Draw();
@@ -114,6 +125,8 @@ void TGame::ComposeFrame(script::TStepContext& context) {
 void TGame::PrepareReload() {
   if (services.sound) services.sound->StopBank(TVoicePlayer::kEffectBank);
   voices.StopVoice();
+  transitions.Reset();
+  effects.Reset();
   scripts.interpreter.PrepareReload(services.settings);
 }
 

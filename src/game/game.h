@@ -21,9 +21,11 @@
 #include "game/picturecommands.h"
 #include "game/pushcommands.h"
 #include "game/savesystem.h"
+#include "game/screeneffects.h"
 #include "game/scripttextvariables.h"
 #include "game/soundcommands.h"
 #include "game/systemcommands.h"
+#include "game/transitioncommands.h"
 #include "game/zapping.h"
 #include "game/zappingcommands.h"
 #include "graphics/graphiccomponent.h"
@@ -102,6 +104,7 @@ public:
   const TMessageCommands& Messages() const { return messages; }
   TSaveSystem& Saves() { return saves; }
   const TChoiceCommands& Choices() const { return choiceCommands; }
+  const TTransitionCommands& Transitions() const { return transitions; }
   TPushObject& PushStack() { return push; }
 
 private:
@@ -131,6 +134,8 @@ private:
   // are given.
   script::TGalleryTables galleryTables;
   TPictureCommands pictureCommands;
+  TTransitionCommands transitions;
+  TScreenEffects effects;
   TSoundCommands soundCommands;
   TSystemCommands systemCommands;
   TMovieCommands movieCommands;

@@ -2,6 +2,7 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/wipemasks.h"
 
 namespace {
 
@@ -89,7 +90,6 @@ bool TPictureCommands::SetCharacter(int32_t slot, const qelib::TString& name,
   return character.NameRead() != before;
 }
 
-// Transitions are cuts for now: the choose-transition wait ends at once.
 void TPictureCommands::WaitForTransition(int32_t transition) {
   script::TInterpreterState& state = c.interpreter.State();
   state.transitionNumber = transition;
@@ -135,12 +135,14 @@ void TPictureCommands::RegisterBackgrounds(script::TCommandTable& table) {
     Background().SetPosition(in.Int(x), in.Int(x + 1));
     WaitForTransition(in.Int(transition));
   };
-  // The scroll from start to end follows the transition; until scrolls are
-  // drawn the background stands at its start.
+  // The scroll from start to end follows the transition.
   auto scrolled = [this](TIn in, int32_t transition, TBackgroundLoad load) {
     LoadBackground(NameAt(in, 0), load);
-    Background().SetPosition(SignedLow(in.Word(1)), SignedHigh(in.Word(1)));
+    const TBackgroundScroll scroll{SignedLow(in.Word(1)),  SignedHigh(in.Word(1)), SignedLow(in.Word(2)),
+                                   SignedHigh(in.Word(2)), FramesOr(in, 3, 0.0f),  FramesOr(in, 4, 0.0f)};
+    Background().SetPosition(scroll.startX, scroll.startY);
     WaitForTransition(in.Int(transition));
+    if (scrollHook) scrollHook(scroll);
   };
   auto withBlock = [](TIn in, int32_t first, bool keep) {
     return TBackgroundLoad{keep, true, ReadParameterBlock(in, first)};
@@ -154,10 +156,10 @@ void TPictureCommands::RegisterBackgrounds(script::TCommandTable& table) {
   table.Register(op::kBgKeepParam, [=](TIn in, TCtx) { background(in, 9, withBlock(in, 1, true)); });
   table.Register(op::kBgAtParam, [=](TIn in, TCtx) { placed(in, 9, 10, withBlock(in, 1, false)); });
   table.Register(op::kBgScrollParam, [=](TIn in, TCtx) { scrolled(in, 13, withBlock(in, 5, false)); });
-  // The wipe mask named by [1] belongs to the mask transition; a cut needs
-  // only the new background.
+  // [1] names the rule mask the transition wipes through.
   table.Register(op::kBgMask, [this](TIn in, TCtx) {
     LoadBackground(NameAt(in, 0), {});
+    LoadRuleMask(c.renderer, NameAt(in, 1));
     WaitForTransition(kMaskTransition);
   });
   table.Register(op::kBgAnim, [this](TIn in, TCtx) {

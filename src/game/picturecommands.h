@@ -5,6 +5,7 @@
 // rectangle, and the waits on animations. A change either joins the batch
 // of changes that follow it or waits for its transition.
 #include <cstdint>
+#include <functional>
 
 #include "graphics/graphiccomponent.h"
 #include "script/commandtable.h"
@@ -27,6 +28,14 @@ constexpr const char* kFreezeSequence = "FREEZE";
 // first.
 TGraphicAdjustments ReadParameterBlock(const script::TInstruction& in, int32_t first);
 
+// A background scroll of ops 7 and 45: from start to end, after a delay,
+// over a duration (frames), once the transition has run.
+struct TBackgroundScroll {
+  int32_t startX = 0, startY = 0;
+  int32_t endX = 0, endY = 0;
+  int32_t delay = 0, duration = 0;
+};
+
 class TPictureCommands {
 public:
   struct TContext {
@@ -41,6 +50,9 @@ public:
 
   explicit TPictureCommands(TContext context) : c(context) {}
   void Register(script::TCommandTable& table);
+  // Told of every background scroll as its transition starts; without it
+  // the background stands at the start.
+  void SetScrollHook(std::function<void(const TBackgroundScroll&)> hook) { scrollHook = std::move(hook); }
 
 private:
   struct TBackgroundLoad {
@@ -72,4 +84,5 @@ private:
   TContext c;
   // Wait 23's watched character slot (-1: any object).
   int32_t watchedSlot = -1;
+  std::function<void(const TBackgroundScroll&)> scrollHook;
 };
