@@ -5,6 +5,7 @@
 
 #include "files/files.h"
 #include "files/names.h"
+#include "graphics/maskcombine.h"
 #include "graphics/slotmap.h"
 #include "graphics/voveruv.h"
 
@@ -17,7 +18,9 @@ void LoadMask(VOveruv& renderer, int32_t slot, std::string_view pack, std::strin
   const auto bytes = files::ReadMember(pack, member, false);
   if (!bytes || !renderer.ImageSlots().LoadImageFile(slot, bytes->data(), bytes->size())) {
     renderer.ReleaseSlot(slot);
+    return;
   }
+  graphics::PrepareMask(renderer.ImageSlots(), slot);
 }
 
 }  // namespace

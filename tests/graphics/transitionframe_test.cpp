@@ -241,6 +241,23 @@ TEST_F(TransitionFrames, MaskCombinationClipsToAllThreeImages) {
   EXPECT_TRUE(slots.Slot(kSlots.output)->First().pixels == before);
 }
 
+// A mask prepared at load combines exactly as the stored one does.
+TEST_F(TransitionFrames, APreparedMaskCombinesAsTheStoredOne) {
+  TImageSlots& slots = renderer.ImageSlots();
+  LoadMask(kSlots.maskFirst, RadialMask());
+  LoadMask(kSlots.maskFirst + 1, RadialMask());
+  graphics::PrepareMask(slots, kSlots.maskFirst + 1);
+  EXPECT_EQ(slots.Slot(kSlots.maskFirst + 1)->First().form, kFormDirect);
+  std::vector<uint32_t> results[2];
+  for (int32_t i = 0; i < 2; ++i) {
+    slots.CopySlot(kSlots.output, kSlots.oldPicture);
+    ASSERT_TRUE(
+        graphics::MaskCombine(slots, kSlots.output, kSlots.newPicture, kSlots.maskFirst + i, 40, 120));
+    results[i] = slots.Slot(kSlots.output)->First().pixels;
+  }
+  EXPECT_TRUE(results[0] == results[1]);
+}
+
 TEST(MaskRamp, ThresholdsCutTheRampAndAnEmptyRangeIsAStep) {
   const auto ramp = graphics::MaskRamp(64, 128);
   EXPECT_EQ(ramp[0], 0);
