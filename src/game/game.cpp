@@ -54,6 +54,8 @@ TGame::TGame(TGameServices given)
   effects.Register(commands);
   pictureCommands.SetScrollHook(
       [this](const TBackgroundScroll& scroll) { transitions.ScrollAfterTransition(scroll); });
+  pictureCommands.SetViewScrollHook(
+      [this](const TViewRect& view, int32_t frames) { transitions.ScrollViewInto(view, frames); });
   choiceCommands.SetCrossFade(
       [this](script::TStepContext& step) { transitions.CrossFadeFromScreen(step, kChoiceCrossFadeFrames); });
   WireHooks();

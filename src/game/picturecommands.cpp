@@ -10,6 +10,7 @@ using script::TInstruction;
 using script::TStepContext;
 
 constexpr float kDefaultMoveSeconds = 1.0f;
+constexpr float kDefaultViewScrollSeconds = 0.5f;
 // The parameter block's defaults: a grey ramp from black through mid grey
 // to white leaves a picture as it is, and so do factors of 1.
 constexpr uint32_t kDefaultToneColours[3] = {0x000000, 0x808080, 0xFFFFFF};
@@ -104,14 +105,11 @@ void TPictureCommands::BatchCheck(int32_t transition) {
   }
 }
 
-void TPictureCommands::SetView(const TInstruction& in) {
+TViewRect TPictureCommands::ViewOf(const TInstruction& in) const {
   bool allDefault = true;
   for (int32_t i = 0; i < 4; ++i) allDefault = allDefault && !Given(in, i);
-  if (allDefault) {
-    c.graphics.SetScrollLimits(0, 0, 0, 0);
-  } else {
-    c.graphics.SetScrollLimits(in.Int(0), in.Int(1), in.Int(2), in.Int(3));
-  }
+  if (allDefault) return {};
+  return {in.Int(0), in.Int(1), in.Int(2), in.Int(3)};
 }
 
 void TPictureCommands::Register(script::TCommandTable& table) {
@@ -166,9 +164,18 @@ void TPictureCommands::RegisterBackgrounds(script::TCommandTable& table) {
     Background().SelectSequence(NameAt(in, 0));
     Background().SetPendingSequence(std::string_view(NameAt(in, 1)));
   });
-  table.Register(op::kView, [this](TIn in, TCtx) { SetView(in); });
-  // The view moves into a new rectangle at once until scrolls are drawn.
-  table.Register(op::kViewScroll, [this](TIn in, TCtx) { SetView(in); });
+  table.Register(op::kView, [this](TIn in, TCtx) {
+    const TViewRect view = ViewOf(in);
+    c.graphics.SetScrollLimits(view.x0, view.y0, view.x1, view.y1);
+  });
+  table.Register(op::kViewScroll, [this](TIn in, TCtx) {
+    const TViewRect view = ViewOf(in);
+    if (viewScrollHook) {
+      viewScrollHook(view, FramesOr(in, 4, kDefaultViewScrollSeconds));
+    } else {
+      c.graphics.SetScrollLimits(view.x0, view.y0, view.x1, view.y1);
+    }
+  });
 }
 
 void TPictureCommands::RegisterCharacters(script::TCommandTable& table) {

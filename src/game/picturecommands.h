@@ -36,6 +36,11 @@ struct TBackgroundScroll {
   int32_t delay = 0, duration = 0;
 };
 
+// A view rectangle of the background (ops 135, 140).
+struct TViewRect {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 class TPictureCommands {
 public:
   struct TContext {
@@ -53,6 +58,11 @@ public:
   // Told of every background scroll as its transition starts; without it
   // the background stands at the start.
   void SetScrollHook(std::function<void(const TBackgroundScroll&)> hook) { scrollHook = std::move(hook); }
+  // Told of op 140's view rectangle and frames; without it the view moves
+  // into the rectangle at once.
+  void SetViewScrollHook(std::function<void(const TViewRect&, int32_t)> hook) {
+    viewScrollHook = std::move(hook);
+  }
 
 private:
   struct TBackgroundLoad {
@@ -71,7 +81,8 @@ private:
   void WaitForTransition(int32_t transition);
   // The next instruction decides: join its batch, or wait for the transition.
   void BatchCheck(int32_t transition);
-  void SetView(const script::TInstruction& in);
+  // Operands 0 to 3; all four default: the rectangle (0, 0, 0, 0).
+  TViewRect ViewOf(const script::TInstruction& in) const;
 
   void RegisterBackgrounds(script::TCommandTable& table);
   void RegisterCharacters(script::TCommandTable& table);
@@ -85,4 +96,5 @@ private:
   // Wait 23's watched character slot (-1: any object).
   int32_t watchedSlot = -1;
   std::function<void(const TBackgroundScroll&)> scrollHook;
+  std::function<void(const TViewRect&, int32_t)> viewScrollHook;
 };

@@ -50,6 +50,7 @@ void TTransitionCommands::Register(script::TCommandTable& table) {
   table.RegisterWait(kWaitTransition, [this](TStepContext& step) { ServiceTransition(step); });
   table.RegisterWait(kWaitScrollDelay, [this](TStepContext& step) { ServiceScrollDelay(step); });
   table.RegisterWait(kWaitScroll, [this](TStepContext& step) { ServiceScroll(step); });
+  table.RegisterWait(kWaitViewScroll, [this](TStepContext& step) { ServiceViewScroll(step); });
   table.Register(op::kTransWait, [this](const TInstruction&, TStepContext&) {
     if (InBackground()) c.interpreter.State().waitState = kWaitTransition;
   });
@@ -209,5 +210,33 @@ void TTransitionCommands::ServiceScroll(TStepContext& context) {
   const int64_t f = scrollFrame, d = scroll.duration;
   background.SetPosition(int32_t(scroll.startX + (int64_t(scroll.endX) - scroll.startX) * f / d),
                          int32_t(scroll.startY + (int64_t(scroll.endY) - scroll.startY) * f / d));
+  c.interpreter.ConsumeInput(context);
+}
+
+void TTransitionCommands::ScrollViewInto(const TViewRect& rect, int32_t frames) {
+  view = rect;
+  c.graphics.GetScrollPosition(fromX, fromY);
+  toX = std::clamp(fromX, std::min(rect.x0, rect.x1), std::max(rect.x0, rect.x1));
+  toY = std::clamp(fromY, std::min(rect.y0, rect.y1), std::max(rect.y0, rect.y1));
+  if (frames <= 0 || (fromX == toX && fromY == toY)) {
+    c.graphics.SetScrollLimits(rect.x0, rect.y0, rect.x1, rect.y1);
+    return;
+  }
+  viewFrames = frames;
+  scrollFrame = 0;
+  c.interpreter.State().waitState = script::kWaitViewScroll;
+}
+
+void TTransitionCommands::ServiceViewScroll(TStepContext& context) {
+  ++scrollFrame;
+  if (EndedByPlayer(context) || scrollFrame >= viewFrames) {
+    c.graphics.SetScrollLimits(view.x0, view.y0, view.x1, view.y1);
+    c.interpreter.State().waitState = script::kWaitRun;
+    c.interpreter.State().continueFlag = true;
+    return;
+  }
+  const double left = 1.0 - double(scrollFrame) / double(viewFrames);
+  c.graphics.SetScrollPosition(toX + int32_t(std::trunc((fromX - toX) * left * left)),
+                               toY + int32_t(std::trunc((fromY - toY) * left * left)));
   c.interpreter.ConsumeInput(context);
 }

@@ -1,12 +1,11 @@
 #pragma once
-// Transitions between pictures and the background scrolls that follow them.
-// A picture change enters the choose-transition wait: the screen as last
-// shown is captured as the old picture, the new scene is composed aside as
-// the new picture, and the transition then draws one frame per step, either
-// with the script waiting or in the background while the script goes on
-// (the cross-fades and edge wipes, unless another picture change follows,
-// OLSync is on or GLO 244 asks to wait). Op 152 waits for a background
-// transition. Skipping, NoWipe and a cut show the new picture at once.
+// Transitions between pictures, the background scrolls that follow them, and
+// the view's glide into a new rectangle. A picture change enters the choose-transition wait: the screen as
+// last shown is captured as the old picture, the new scene is composed aside as the new picture, and the
+// transition then draws one frame per step, either with the script waiting or in the background while the
+// script goes on (the cross-fades and edge wipes, unless another picture change follows, OLSync is on or GLO
+// 244 asks to wait). Op 152 waits for a background transition. Skipping, NoWipe and a cut show the new
+// picture at once.
 #include <cstdint>
 
 #include "game/picturecommands.h"
@@ -45,6 +44,10 @@ public:
   void CrossFadeFromScreen(script::TStepContext& context, int32_t frames);
   // A background scroll after the transition that starts next.
   void ScrollAfterTransition(const TBackgroundScroll& scroll);
+  // Op 140: the view moves into the rectangle over the frames, slowing
+  // down as it arrives, and the rectangle becomes the view's limits; from
+  // inside it, or in no time, the limits are set at once.
+  void ScrollViewInto(const TViewRect& view, int32_t frames);
   // After a reload: no transition or scroll runs.
   void Reset();
 
@@ -72,6 +75,7 @@ private:
   void Resume();
   void ServiceScrollDelay(script::TStepContext& context);
   void ServiceScroll(script::TStepContext& context);
+  void ServiceViewScroll(script::TStepContext& context);
   bool EndedByPlayer(script::TStepContext& context);
   bool Skipping(const script::TStepContext& context) const;
 
@@ -79,4 +83,7 @@ private:
   TRunning running;
   TBackgroundScroll scroll;
   int32_t scrollFrame = 0;
+  // Op 140: from p to q within the rectangle.
+  TViewRect view;
+  int32_t fromX = 0, fromY = 0, toX = 0, toY = 0, viewFrames = 0;
 };

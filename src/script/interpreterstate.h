@@ -28,6 +28,7 @@ enum TWaitState : int32_t {
   kWaitShake = 18,
   kWaitColourFade = 19,
   kWaitQuake = 20,
+  kWaitViewScroll = 21,           // opcode 140
   kWaitBackgroundAnimation = 22,  // opcode 141
   kWaitAnimation = 23,            // opcode 148
   kWaitExtrasFirst = 24,

@@ -208,5 +208,36 @@ TEST_F(TTransitionTest, ABackgroundScrollsAfterItsTransition) {
   }
 }
 
+// Op 140 from outside its rectangle eases the view in: at frame k of n the
+// position is q + (p - q) x (1 - k / n)^2; then the rectangle is the view.
+TEST_F(TTransitionTest, AViewScrollEasesIntoItsRectangle) {
+  struct TCase {
+    uint32_t seconds;
+    int steps;
+    int32_t x;
+  };
+  const TCase cases[] = {
+      {F(0.34f), 5, 400 + int32_t(std::trunc(-400 * 0.25))}, {F(0.34f), 10, 400}, {F(0.0f), 1, 400}};
+  for (const TCase& test : cases) {
+    Fresh();
+    graphics.SetScrollLimits(0, 0, 1000, 0);
+    TModuleBuilder start;
+    start.Op(op::kBg, {start.AddName("room"), 1});
+    start.Op(op::kViewScroll, {400, 0, 600, 0, test.seconds});
+    start.Op(op::kSet, {Glo(1), script::kAssignSet, F(1.0f)});
+    start.Op(op::kWait, {F(3.0f)});
+    Start(start);
+    graphics.SetScrollPosition(0, 0);
+    Run(test.steps);
+    int32_t x = 0, y = 0;
+    graphics.GetScrollPosition(x, y);
+    EXPECT_EQ(x, test.x) << test.steps;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    graphics.GetScrollLimits(x0, y0, x1, y1);
+    EXPECT_EQ(x0, test.x == 400 ? 400 : 0) << test.steps;
+    EXPECT_EQ(Global(1), test.x == 400 ? 1.0f : 0.0f) << test.steps;
+  }
+}
+
 }  // namespace
 }  // namespace gametest

@@ -29,6 +29,8 @@ protected:
     effects.Register(scripts.interpreter.Commands());
     pictures.SetScrollHook(
         [this](const TBackgroundScroll& scroll) { transitionCommands.ScrollAfterTransition(scroll); });
+    pictures.SetViewScrollHook(
+        [this](const TViewRect& view, int32_t frames) { transitionCommands.ScrollViewInto(view, frames); });
   }
   void ComposeFrame() override {
     transitionCommands.DrawPictures();
