@@ -51,10 +51,8 @@ public:
   // After a reload: no transition or scroll runs.
   void Reset();
 
-  bool Running() const { return running.active; }
-  bool InBackground() const { return running.active && running.background; }
-
-private:
+  // The transition drawing now: its number, the counter of its next frame,
+  // its length, and whether the script goes on meanwhile.
   struct TRunning {
     bool active = false;
     bool background = false;
@@ -62,7 +60,11 @@ private:
     int32_t counter = 0;
     int32_t length = 0;
   };
+  const TRunning& Current() const { return running; }
+  bool Running() const { return running.active; }
+  bool InBackground() const { return running.active && running.background; }
 
+private:
   void Choose(script::TStepContext& context);
   // Captures the old picture and composes the new one; false without a
   // renderer.
