@@ -1,5 +1,6 @@
 #include "game/screeneffects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +18,8 @@ constexpr int32_t kFlashSteps = 64;
 constexpr int32_t kFlashRedrawFrame = 8;
 constexpr int32_t kShakeAmplitude = 128;
 constexpr int32_t kAdditiveMode = 1;
+// Offsets beyond this move the pictures off the screen anyway.
+constexpr double kLargestOffset = 4096.0;
 
 bool Given(const TInstruction& in, int32_t operand) { return in.Word(operand) != script::kDefaultWord; }
 uint32_t WordOr(const TInstruction& in, int32_t operand, uint32_t fallback) {
@@ -27,6 +30,11 @@ float FloatOr(const TInstruction& in, int32_t operand, float fallback) {
 }
 int32_t FramesOr(const TInstruction& in, int32_t operand, float fallback) {
   return script::SecondsToFrames(FloatOr(in, operand, fallback));
+}
+
+// A script's amplitude or direction may be huge or not a number.
+int32_t ToOffset(double value) {
+  return std::isfinite(value) ? int32_t(std::trunc(std::clamp(value, -kLargestOffset, kLargestOffset))) : 0;
 }
 
 }  // namespace
@@ -84,8 +92,8 @@ void QuakeOffset(const TQuakeWave& wave, int32_t frame, float envelope, int32_t&
     default:
       break;
   }
-  dx = int32_t(std::trunc(v * std::sin(kTurn * wave.direction) * wave.amplitude));
-  dy = int32_t(std::trunc(v * -std::cos(kTurn * wave.direction) * wave.amplitude));
+  dx = ToOffset(v * std::sin(kTurn * wave.direction) * wave.amplitude);
+  dy = ToOffset(v * -std::cos(kTurn * wave.direction) * wave.amplitude);
 }
 
 void TScreenEffects::Register(script::TCommandTable& table) {

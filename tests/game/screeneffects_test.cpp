@@ -48,6 +48,10 @@ TEST(ScreenEffects, AQuakeOfShapeTwoRepeatsEverySixFrames) {
   int32_t dx = 0, dy = 0;
   QuakeOffset({0.0f, 32.0f, 0.0f, 0}, 3, 1.0f, dx, dy);  // no frequency: no crash, a constant push
   EXPECT_EQ(dy, -32);
+  QuakeOffset({5.0f, NAN, 0.0f, 0}, 3, 1.0f, dx, dy);  // a script's nonsense moves nothing
+  EXPECT_EQ(dy, 0);
+  QuakeOffset({5.0f, 1e30f, 0.0f, 0}, 1, 1.0f, dx, dy);
+  EXPECT_EQ(dy, -4096);
 }
 
 TEST(ScreenEffects, TheEnvelopeRisesHoldsAndFalls) {
