@@ -1,5 +1,6 @@
 #include "game/choicecommands.h"
 
+#include <algorithm>
 #include <array>
 
 #include "config/inputstate.h"
@@ -201,11 +202,14 @@ void TChoiceCommands::Confirm(int32_t choice, bool markRead) {
 
 void TChoiceCommands::Finish(TStepContext& step) {
   if (!step.settings.NoVoiceStop) c.voices.StopVoice();
+  const bool lit =
+      std::any_of(choices.begin(), choices.end(), [](const TChoice& ch) { return ch.hover > 0; });
   choices.clear();
   media.Clear();
   script::TInterpreterState& state = c.interpreter.State();
   state.waitState = script::kWaitRun;
   state.continueFlag = true;
+  if (lit && crossFade) crossFade(step);
 }
 
 void TChoiceCommands::DropIfLeft() {

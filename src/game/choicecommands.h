@@ -67,6 +67,9 @@ public:
   // A loaded game (or any other way out of the choice's waits) leaves no
   // rows behind, nor their pictures in the top list.
   void DropIfLeft();
+  // Runs after a choice whose rows were lit: the screen fades from the
+  // choice to what follows.
+  void SetCrossFade(std::function<void(script::TStepContext&)> fade) { crossFade = std::move(fade); }
 
 private:
   // Reads the rows of either choice command; recordWords is 2 for a plain
@@ -91,4 +94,5 @@ private:
   int32_t preselected = -1;
   // The row under the pointer in the last frame: moving onto a row selects it.
   int32_t pointerRow = -1;
+  std::function<void(script::TStepContext&)> crossFade;
 };

@@ -2,8 +2,8 @@
 
 #include "files/files.h"
 #include "game/gallerydata.h"
+#include "game/lipsync.h"
 #include "game/scenedraw.h"
-#include "game/transitioncut.h"
 #include "graphics/voveruv.h"
 #include "screens/interfaceimages.h"
 #include "screens/systemsound.h"
@@ -30,6 +30,8 @@ TGame::TGame(TGameServices given)
       galleryTables(services.gallery ? *services.gallery : GameGalleryTables()),
       pictureCommands({graphics, services.renderer, scripts.system, scripts.variables, scripts.interpreter,
                        galleryTables}),
+      transitions({graphics, services.renderer, scripts.interpreter, scripts.variables}),
+      effects({graphics, services.renderer, scripts.interpreter, services.random}),
       soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
                      scripts.interpreter, scripts.diagnostics, galleryTables}),
       systemCommands({scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}),
@@ -63,8 +65,15 @@ TGame::TGame(TGameServices given)
   pushCommands.Register(commands);
   choiceCommands.Register(commands);
   extras.Register(commands);
-  RegisterTransitionCut(commands, scripts.interpreter.State());
   pageScreens.Register(commands);
+  transitions.Register(commands);
+  effects.Register(commands);
+  pictureCommands.SetScrollHook(
+      [this](const TBackgroundScroll& scroll) { transitions.ScrollAfterTransition(scroll); });
+  pictureCommands.SetViewScrollHook(
+      [this](const TViewRect& view, int32_t frames) { transitions.ScrollViewInto(view, frames); });
+  choiceCommands.SetCrossFade(
+      [this](script::TStepContext& step) { transitions.CrossFadeFromScreen(step, kChoiceCrossFadeFrames); });
   WireHooks();
 }
 
@@ -230,13 +239,18 @@ void TGame::BeginStep(script::TStepContext& context) {
   windowBar.Prepare();
 }
 
-// Pictures under the message windows, a playing movie over everything; a
-// page screen draws the whole picture itself.
+// The characters' faces follow the voice; then the pictures (or the
+// transition's frame) and the screen effects under the message windows, a
+// playing movie over everything; a page screen or the extras draw the whole
+// picture themselves.
 void TGame::ComposeFrame(script::TStepContext& context) {
   choiceCommands.DropIfLeft();
   if (pageScreens.Showing() >= 0) return;
   if (extras.Showing()) return;
-  ComposePictures(graphics, services.renderer);
+  const float level = services.sound ? services.sound->Level(voices.CurrentChannel(), -1) : 0.0f;
+  AnimateCharacters(graphics, level, messages.SpeakerTag(), services.random);
+  transitions.DrawPictures();
+  effects.Draw();
   // A choice's preview takes the message window's place.
   messages.Draw(context, choiceCommands.Preview() == nullptr);
   DrawWindowButtons(context);
@@ -254,6 +268,8 @@ void TGame::ComposeFrame(script::TStepContext& context) {
 void TGame::PrepareReload() {
   if (services.sound) services.sound->StopBank(TVoicePlayer::kEffectBank);
   voices.StopVoice();
+  transitions.Reset();
+  effects.Reset();
   scripts.interpreter.PrepareReload(services.settings);
 }
 

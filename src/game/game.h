@@ -23,9 +23,11 @@
 #include "game/picturecommands.h"
 #include "game/pushcommands.h"
 #include "game/savesystem.h"
+#include "game/screeneffects.h"
 #include "game/scripttextvariables.h"
 #include "game/soundcommands.h"
 #include "game/systemcommands.h"
+#include "game/transitioncommands.h"
 #include "game/zapping.h"
 #include "game/zappingcommands.h"
 #include "graphics/graphiccomponent.h"
@@ -114,6 +116,7 @@ public:
   const TMessageCommands& Messages() const { return messages; }
   TSaveSystem& Saves() { return saves; }
   const TChoiceCommands& Choices() const { return choiceCommands; }
+  const TTransitionCommands& Transitions() const { return transitions; }
   TPushObject& PushStack() { return push; }
   screens::TSystemScreens& SystemScreens() { return systemScreens; }
   // The save screen (save) or the load screen over the story or the title;
@@ -164,6 +167,8 @@ private:
   // Which names mark which gallery entries, and what the galleries show.
   script::TGalleryTables galleryTables;
   TPictureCommands pictureCommands;
+  TTransitionCommands transitions;
+  TScreenEffects effects;
   TSoundCommands soundCommands;
   TSystemCommands systemCommands;
   TMovieCommands movieCommands;

@@ -85,6 +85,9 @@ std::string TGame::Dump() {
   graphics.GetScrollLimits(x0, y0, x1, y1);
   graphics.GetScrollPosition(scrollX, scrollY);
   Line(out, "view limits=%d,%d,%d,%d scroll=%d,%d", x0, y0, x1, y1, scrollX, scrollY);
+  const TTransitionCommands::TRunning& transition = transitions.Current();
+  Line(out, "transition running=%d type=%d counter=%d length=%d background=%d", transition.active ? 1 : 0,
+       transition.type, transition.counter, transition.length, transition.background ? 1 : 0);
 
   out += "[save]\n" + saves.Dump();
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());

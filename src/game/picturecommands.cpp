@@ -2,6 +2,7 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/wipemasks.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ using script::TInstruction;
 using script::TStepContext;
 
 constexpr float kDefaultMoveSeconds = 1.0f;
+constexpr float kDefaultViewScrollSeconds = 0.5f;
 // The parameter block's defaults: a grey ramp from black through mid grey
 // to white leaves a picture as it is, and so do factors of 1.
 constexpr uint32_t kDefaultToneColours[3] = {0x000000, 0x808080, 0xFFFFFF};
@@ -89,7 +91,6 @@ bool TPictureCommands::SetCharacter(int32_t slot, const qelib::TString& name,
   return character.NameRead() != before;
 }
 
-// Transitions are cuts for now: the choose-transition wait ends at once.
 void TPictureCommands::WaitForTransition(int32_t transition) {
   script::TInterpreterState& state = c.interpreter.State();
   state.transitionNumber = transition;
@@ -104,14 +105,11 @@ void TPictureCommands::BatchCheck(int32_t transition) {
   }
 }
 
-void TPictureCommands::SetView(const TInstruction& in) {
+TViewRect TPictureCommands::ViewOf(const TInstruction& in) const {
   bool allDefault = true;
   for (int32_t i = 0; i < 4; ++i) allDefault = allDefault && !Given(in, i);
-  if (allDefault) {
-    c.graphics.SetScrollLimits(0, 0, 0, 0);
-  } else {
-    c.graphics.SetScrollLimits(in.Int(0), in.Int(1), in.Int(2), in.Int(3));
-  }
+  if (allDefault) return {};
+  return {in.Int(0), in.Int(1), in.Int(2), in.Int(3)};
 }
 
 void TPictureCommands::Register(script::TCommandTable& table) {
@@ -135,12 +133,14 @@ void TPictureCommands::RegisterBackgrounds(script::TCommandTable& table) {
     Background().SetPosition(in.Int(x), in.Int(x + 1));
     WaitForTransition(in.Int(transition));
   };
-  // The scroll from start to end follows the transition; until scrolls are
-  // drawn the background stands at its start.
+  // The scroll from start to end follows the transition.
   auto scrolled = [this](TIn in, int32_t transition, TBackgroundLoad load) {
     LoadBackground(NameAt(in, 0), load);
-    Background().SetPosition(SignedLow(in.Word(1)), SignedHigh(in.Word(1)));
+    const TBackgroundScroll scroll{SignedLow(in.Word(1)),  SignedHigh(in.Word(1)), SignedLow(in.Word(2)),
+                                   SignedHigh(in.Word(2)), FramesOr(in, 3, 0.0f),  FramesOr(in, 4, 0.0f)};
+    Background().SetPosition(scroll.startX, scroll.startY);
     WaitForTransition(in.Int(transition));
+    if (scrollHook) scrollHook(scroll);
   };
   auto withBlock = [](TIn in, int32_t first, bool keep) {
     return TBackgroundLoad{keep, true, ReadParameterBlock(in, first)};
@@ -154,19 +154,28 @@ void TPictureCommands::RegisterBackgrounds(script::TCommandTable& table) {
   table.Register(op::kBgKeepParam, [=](TIn in, TCtx) { background(in, 9, withBlock(in, 1, true)); });
   table.Register(op::kBgAtParam, [=](TIn in, TCtx) { placed(in, 9, 10, withBlock(in, 1, false)); });
   table.Register(op::kBgScrollParam, [=](TIn in, TCtx) { scrolled(in, 13, withBlock(in, 5, false)); });
-  // The wipe mask named by [1] belongs to the mask transition; a cut needs
-  // only the new background.
+  // [1] names the rule mask the transition wipes through.
   table.Register(op::kBgMask, [this](TIn in, TCtx) {
     LoadBackground(NameAt(in, 0), {});
+    LoadRuleMask(c.renderer, NameAt(in, 1));
     WaitForTransition(kMaskTransition);
   });
   table.Register(op::kBgAnim, [this](TIn in, TCtx) {
     Background().SelectSequence(NameAt(in, 0));
     Background().SetPendingSequence(std::string_view(NameAt(in, 1)));
   });
-  table.Register(op::kView, [this](TIn in, TCtx) { SetView(in); });
-  // The view moves into a new rectangle at once until scrolls are drawn.
-  table.Register(op::kViewScroll, [this](TIn in, TCtx) { SetView(in); });
+  table.Register(op::kView, [this](TIn in, TCtx) {
+    const TViewRect view = ViewOf(in);
+    c.graphics.SetScrollLimits(view.x0, view.y0, view.x1, view.y1);
+  });
+  table.Register(op::kViewScroll, [this](TIn in, TCtx) {
+    const TViewRect view = ViewOf(in);
+    if (viewScrollHook) {
+      viewScrollHook(view, FramesOr(in, 4, kDefaultViewScrollSeconds));
+    } else {
+      c.graphics.SetScrollLimits(view.x0, view.y0, view.x1, view.y1);
+    }
+  });
 }
 
 void TPictureCommands::RegisterCharacters(script::TCommandTable& table) {

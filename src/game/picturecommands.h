@@ -5,6 +5,7 @@
 // rectangle, and the waits on animations. A change either joins the batch
 // of changes that follow it or waits for its transition.
 #include <cstdint>
+#include <functional>
 
 #include "graphics/graphiccomponent.h"
 #include "script/commandtable.h"
@@ -27,6 +28,19 @@ constexpr const char* kFreezeSequence = "FREEZE";
 // first.
 TGraphicAdjustments ReadParameterBlock(const script::TInstruction& in, int32_t first);
 
+// A background scroll of ops 7 and 45: from start to end, after a delay,
+// over a duration (frames), once the transition has run.
+struct TBackgroundScroll {
+  int32_t startX = 0, startY = 0;
+  int32_t endX = 0, endY = 0;
+  int32_t delay = 0, duration = 0;
+};
+
+// A view rectangle of the background (ops 135, 140).
+struct TViewRect {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 class TPictureCommands {
 public:
   struct TContext {
@@ -41,6 +55,14 @@ public:
 
   explicit TPictureCommands(TContext context) : c(context) {}
   void Register(script::TCommandTable& table);
+  // Told of every background scroll as its transition starts; without it
+  // the background stands at the start.
+  void SetScrollHook(std::function<void(const TBackgroundScroll&)> hook) { scrollHook = std::move(hook); }
+  // Told of op 140's view rectangle and frames; without it the view moves
+  // into the rectangle at once.
+  void SetViewScrollHook(std::function<void(const TViewRect&, int32_t)> hook) {
+    viewScrollHook = std::move(hook);
+  }
 
 private:
   struct TBackgroundLoad {
@@ -59,7 +81,8 @@ private:
   void WaitForTransition(int32_t transition);
   // The next instruction decides: join its batch, or wait for the transition.
   void BatchCheck(int32_t transition);
-  void SetView(const script::TInstruction& in);
+  // Operands 0 to 3; all four default: the rectangle (0, 0, 0, 0).
+  TViewRect ViewOf(const script::TInstruction& in) const;
 
   void RegisterBackgrounds(script::TCommandTable& table);
   void RegisterCharacters(script::TCommandTable& table);
@@ -72,4 +95,6 @@ private:
   TContext c;
   // Wait 23's watched character slot (-1: any object).
   int32_t watchedSlot = -1;
+  std::function<void(const TBackgroundScroll&)> scrollHook;
+  std::function<void(const TViewRect&, int32_t)> viewScrollHook;
 };

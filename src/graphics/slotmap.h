@@ -6,6 +6,10 @@
 
 namespace slot {
 
+// The two screen layers of transitions: the old picture captured before a
+// change (the page screens fade from it too) and the new picture.
+constexpr int32_t kOldPicture = 4;
+constexpr int32_t kNewPicture = 5;
 // The transition's output picture (mask combination, the old picture).
 constexpr int32_t kTransitionOutput = 6;
 // The backlog's panel, thumb and arrows (8 … 11).

@@ -212,10 +212,12 @@ void TInterpreter::ServiceMessageWait(TStepContext& context) {
   if (state.waitState == wait) commands.ServiceWait(wait, context);
 }
 
-bool TInterpreter::NextJoinsBatch() const {
+bool TInterpreter::NextJoinsBatch() const { return NextIsOneOf(kBatchableOpcodes); }
+
+bool TInterpreter::NextIsOneOf(std::span<const uint16_t> opcodes) const {
   TInstruction next;
   if (!system.Peek(next, kTransparentOpcodes)) return false;
-  for (const uint16_t opcode : kBatchableOpcodes) {
+  for (const uint16_t opcode : opcodes) {
     if (opcode == next.opcode) return true;
   }
   return false;

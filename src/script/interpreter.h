@@ -5,6 +5,7 @@
 // runs instructions until one enters a wait state and services that wait.
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "qelib/random.h"
 #include "script/commandtable.h"
@@ -68,6 +69,9 @@ public:
   // transparent ones (sound, moves, assignments) is another change that can
   // join the same transition, so execution goes on instead of waiting.
   bool NextJoinsBatch() const;
+  // True when the next instruction past the transparent ones has one of
+  // the opcodes.
+  bool NextIsOneOf(std::span<const uint16_t> opcodes) const;
   int32_t HistoryCount() const;
   // Messages are recorded (zapping refresh, autosaves) unless no-interrupt,
   // record-off, marking bits, a replay or a system screen forbid it.

@@ -19,9 +19,16 @@ enum TWaitState : int32_t {
   kWaitPageEnd = 7,
   kWaitChooseTransition = 8,
   kWaitTransition = 9,
+  kWaitScrollDelay = 10,  // opcodes 7, 45, after their transition
+  kWaitScroll = 11,
   kWaitChoice = 12,
   kWaitChoiceDone = 13,
   kWaitMusicPosition = 14,
+  kWaitFlash = 17,
+  kWaitShake = 18,
+  kWaitColourFade = 19,
+  kWaitQuake = 20,
+  kWaitViewScroll = 21,           // opcode 140
   kWaitBackgroundAnimation = 22,  // opcode 141
   kWaitAnimation = 23,            // opcode 148
   kWaitExtrasFirst = 24,

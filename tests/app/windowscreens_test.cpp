@@ -62,8 +62,8 @@ std::string Shifted(const std::string& input, int offset) {
 
 class WindowScreens : public ::testing::Test {
 protected:
-  // The room story as the game to play instead of the demo, its pages shown
-  // at once.
+  // The room story as the game to play instead of the demo, its pictures
+  // and pages shown at once.
   void UseRoomGame() {
     const fs::path source = dir.path / "start.txt";
     testsupport::WriteText(source, kRoomStory);
@@ -74,7 +74,7 @@ protected:
                                 (game / "misc" / "script" / "start.ocb").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     gameArgument = " '" + game.string() + "'";
-    Settings("FontSpeed=0x00000000\r\n");
+    Settings("FontSpeed=0x00000000\r\nNoWipe=0x00000001\r\n");
   }
 
   // Plays the demo for the given frames with the input script; a dump (or

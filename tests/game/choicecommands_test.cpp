@@ -324,4 +324,42 @@ TEST_F(ChoiceScene, TheRowsAppearingPlayTrackFourOfTheSystemBank) {
   EXPECT_EQ(sound.BankVoicesPlaying(TVoicePlayer::kSystemBank), 1);
 }
 
+// A choice whose rows were lit fades into what follows: after the confirming
+// click the story waits for a 30-frame cross-fade, then goes on.
+TEST(ChoiceCrossFade, AConfirmedChoiceFadesIntoTheScene) {
+  TSettings settings;
+  TInputState input;
+  qelib::TRandom random;
+  VOveruv renderer;
+  renderer.Init(1280, 720, 1024, 256, 0, {}, 1.0f, nullptr);
+  TGameServices services{settings, input, random};
+  services.renderer = &renderer;
+  services.modules = ThreeChoices(0.0f);
+  TGame game(std::move(services));
+  ASSERT_TRUE(game.Boot());
+  ASSERT_TRUE(game.Start());
+  auto frame = [&] {
+    bool menusChanged = false, noPacing = false;
+    renderer.BeginCueList(true);
+    game.Step(menusChanged, noPacing);
+    input.ClearEvents();
+    platform::TRect unionRect;
+    renderer.Compose(unionRect, nullptr, 0);
+  };
+  frame();
+  input.mouseX = 640;
+  input.mouseY = 268 + 32;
+  input.leftPressed = input.leftDown = 1;
+  frame();
+  input.leftDown = 0;
+  frame();
+  frame();
+  EXPECT_EQ(game.Scripts().interpreter.State().waitState, script::kWaitTransition);
+  EXPECT_EQ(*game.Scripts().variables.Resolve(kGlo1), 0.0f);
+  EXPECT_EQ(game.Transitions().Current().length, kChoiceCrossFadeFrames);
+  for (int i = 0; i < kChoiceCrossFadeFrames && game.Transitions().Running(); ++i) frame();
+  EXPECT_FALSE(game.Transitions().Running());
+  EXPECT_EQ(*game.Scripts().variables.Resolve(kGlo1), 11.0f);
+}
+
 }  // namespace

@@ -80,15 +80,19 @@ protected:
     files::Initialise(roots, hooks);
     renderer.Init(kScreenWidth, kScreenHeight, 1024, 256, 0, {}, 1.0f, nullptr);
     pictures.Register(scripts.interpreter.Commands());
+    RegisterTransitions();
+    scripts.interpreter.Hooks().composeFrame = [this](script::TStepContext&) { ComposeFrame(); };
+  }
+
+  // Every transition is a cut, counted.
+  virtual void RegisterTransitions() {
     scripts.interpreter.Commands().RegisterWait(script::kWaitChooseTransition, [this](script::TStepContext&) {
       ++transitions;
       scripts.interpreter.State().waitState = script::kWaitRun;
       scripts.interpreter.State().continueFlag = true;
     });
-    scripts.interpreter.Hooks().composeFrame = [this](script::TStepContext&) {
-      ComposePictures(graphics, &renderer);
-    };
   }
+  virtual void ComposeFrame() { ComposePictures(graphics, &renderer); }
 
   void TearDown() override {
     graphics.ReleaseAll(&renderer);
