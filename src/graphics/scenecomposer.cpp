@@ -55,6 +55,18 @@ bool OnlyTextAppended(std::span<const TCue> previous, std::span<const TCue> curr
 
 }  // namespace
 
+TSceneComposer::TCellBox TSceneComposer::CellsOf(const TRect& r) {
+  if (r.Empty()) return {};
+  return {r.left / kCellWidth, r.top / kCellHeight, (r.right + kCellWidth - 1) / kCellWidth,
+          (r.bottom + kCellHeight - 1) / kCellHeight};
+}
+
+TSceneComposer::TCellBox TSceneComposer::Union(const TCellBox& a, const TCellBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.c0, b.c0), std::min(a.r0, b.r0), std::max(a.c1, b.c1), std::max(a.r1, b.r1)};
+}
+
 void TSceneComposer::Init(int32_t width, int32_t height) {
   screenWidth = std::max(0, width);
   screenHeight = std::max(0, height);
@@ -113,18 +125,19 @@ TSceneComposer::TItem TSceneComposer::Measure(const TSceneCanvas& canvas, const 
   return item;
 }
 
-void TSceneComposer::MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now) {
+TRect TSceneComposer::MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now) {
   const GlyphCache* cache = canvas.fonts ? canvas.fonts->Cache(now.slot) : nullptr;
-  if (!cache) return;
+  if (!cache) return {};
   const TGlyphRect r = cache->Extent(now.text, now.x, now.y, now.textWidth, now.textHeight,
                                      now.kind == kCueFrameText, TextBytes(before));
   const TRect added = Intersect({r.left, r.top, r.right, r.bottom}, {0, 0, screenWidth, screenHeight});
-  if (added.Empty()) return;
+  if (added.Empty()) return {};
   for (int32_t row = added.top / kCellHeight; row < (added.bottom + kCellHeight - 1) / kCellHeight; ++row) {
     for (int32_t col = added.left / kCellWidth; col < (added.right + kCellWidth - 1) / kCellWidth; ++col) {
       dirty[size_t(row * cellsAcross + col)] = 1;
     }
   }
+  return added;
 }
 
 void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
@@ -219,7 +232,7 @@ TSceneComposer::TCellBox TSceneComposer::DirtyBox() const {
 }
 
 void TSceneComposer::Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j,
-                           bool dirtyOnly, const TCellBox& limit, TOutput& out) {
+                           bool dirtyOnly, const TCellBox& limit, const TRect& clip, TOutput& out) {
   const TRect& r = item.rect;
   if (r.Empty()) return;
   const int32_t c0 = std::max(limit.c0, r.left / kCellWidth);
@@ -239,8 +252,9 @@ void TSceneComposer::Paint(const TSceneCanvas& canvas, const TItem& item, const 
       }
       const int32_t start = col;
       while (col < c1 && wanted(col)) ++col;
-      const TRect band = Intersect(
-          r, RectOf(start * kCellWidth, row * kCellHeight, (col - start) * kCellWidth, kCellHeight));
+      const TRect band = Intersect(Intersect(r, clip), RectOf(start * kCellWidth, row * kCellHeight,
+                                                              (col - start) * kCellWidth, kCellHeight));
+      if (band.Empty()) continue;
       DrawBand(canvas, item, cue, band);
       stats.cellDraws += col - start;
       Include(*out.unionRect, band);
@@ -269,34 +283,44 @@ int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue
   // A typing frame repaints the cells of the new characters alone, every
   // item in them from the bottom up; items that cover such a cell opaquely
   // still hide what lies below, but no cell is dropped from the repaint.
+  // Within those cells only the pixels of the new characters can change,
+  // so the repaint is cut to the box holding them.
   const bool typing = OnlyTextAppended(previous, current, p);
+  const TRect screen{0, 0, screenWidth, screenHeight};
+  TRect repaintClip = typing ? empty : screen;
   for (size_t i = p; i < previous.size(); ++i) {
     if (!typing) {
       MarkDirty(canvas, previous[i]);
     } else if (!SameCue(previous[i], current[i])) {
-      MarkAppended(canvas, previous[i], current[i]);
+      const TRect added = MarkAppended(canvas, previous[i], current[i]);
+      if (!added.Empty()) Include(repaintClip, added);
     }
   }
   const int32_t dirtyCells = int32_t(std::count(dirty.begin(), dirty.end(), 1));
   // Repaints of unchanged items look only inside the box of the dirty
-  // cells; so do the owners of a typing frame, which repaints nothing else.
+  // cells. Owners matter only where something is drawn: in that box and,
+  // unless the frame is typing, under the changed items, which are drawn
+  // whole; an unchanged frame looks at no cell at all.
   const TCellBox dirtyBox = DirtyBox(), everywhere{0, 0, cellsAcross, cellsDown};
-
   items.resize(current.size());
+  TCellBox ownersBox = dirtyBox;
   for (size_t j = 0; j < current.size(); ++j) {
     items[j] = Measure(canvas, current[j]);
-    MarkOwner(items[j], current[j], int32_t(j), !typing && j >= p, typing ? dirtyBox : everywhere);
+    if (!typing && j >= p) ownersBox = Union(ownersBox, CellsOf(items[j].rect));
+  }
+  for (size_t j = 0; j < current.size(); ++j) {
+    MarkOwner(items[j], current[j], int32_t(j), !typing && j >= p, ownersBox);
   }
 
   const size_t repaintedBelow = typing ? current.size() : p;
   if (dirtyCells > 0) {
     for (size_t j = 0; j < repaintedBelow; ++j) {
-      Paint(canvas, items[j], current[j], int32_t(j), true, dirtyBox, out);
+      Paint(canvas, items[j], current[j], int32_t(j), true, dirtyBox, repaintClip, out);
     }
   }
   for (size_t j = repaintedBelow; j < current.size(); ++j) {
     if (current[j].kind != kCueLineWipe) {
-      Paint(canvas, items[j], current[j], int32_t(j), false, everywhere, out);
+      Paint(canvas, items[j], current[j], int32_t(j), false, everywhere, repaintClip, out);
     } else if (canvas.lineWipe && *canvas.lineWipe) {
       const TRect touched =
           Intersect((*canvas.lineWipe)(current[j], canvas.screen, screenWidth, screenHeight),

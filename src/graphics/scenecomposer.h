@@ -71,7 +71,11 @@ private:
   // A box of cells: columns c0 to c1 - 1, rows r0 to r1 - 1.
   struct TCellBox {
     int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    bool Empty() const { return c0 >= c1 || r0 >= r1; }
   };
+  // The cells a rectangle touches; the smallest box holding both.
+  static TCellBox CellsOf(const platform::TRect& r);
+  static TCellBox Union(const TCellBox& a, const TCellBox& b);
   struct TOutput {
     platform::TRect* unionRect = nullptr;
     platform::TRect* rects = nullptr;
@@ -80,12 +84,13 @@ private:
 
   TItem Measure(const TSceneCanvas& canvas, const TCue& cue) const;
   void MarkDirty(const TSceneCanvas& canvas, const TCue& cue);
-  // Marks the cells of the characters that now appends to before's text.
-  void MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
-  // Both look only at the cells inside limit.
+  // Marks the cells of the characters that now appends to before's text
+  // and returns the box of those characters.
+  platform::TRect MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
+  // Both look only at the cells inside limit; Paint draws only inside clip.
   void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty, const TCellBox& limit);
   void Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j, bool dirtyOnly,
-             const TCellBox& limit, TOutput& out);
+             const TCellBox& limit, const platform::TRect& clip, TOutput& out);
   // The smallest box holding every dirty cell.
   TCellBox DirtyBox() const;
   void AddWipeArea(const platform::TRect& touched, TOutput& out);

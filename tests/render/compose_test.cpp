@@ -136,8 +136,13 @@ TEST_F(Composition, TypingRepaintsTheNewCharacterOnly) {
   Compose(frame("\x82\xA0\x82\xA2"));
   Compose(frame("\x82\xA0\x82\xA2\x82\xA4"));
   EXPECT_EQ(Stats().unchangedPrefix, 2);
-  // Rows 18 and 19, columns 4 and 5: the new character and its shadow only.
+  // Rows 18 and 19, columns 4 and 5: the new character and its shadow only,
+  // and in those cells only the pixels of their boxes.
   EXPECT_EQ(Stats().repaintedCells, 4);
+  const GlyphCache& cache = *renderer.Fonts().Cache(0);
+  const TGlyphRect text = cache.Extent("\x82\xA0\x82\xA2\x82\xA4", 100, 600, 28, 32, false, 4);
+  const TGlyphRect shadow = cache.Extent("\x82\xA0\x82\xA2\x82\xA4", 102, 602, 28, 32, false, 4);
+  EXPECT_EQ(unionRect, (TRect{text.left, text.top, shadow.right, shadow.bottom}));
   EXPECT_TRUE(SameAsFromScratch(frame("\x82\xA0\x82\xA2\x82\xA4")));
   // A rebuilt font slot draws its text again.
   Compose(frame("\x82\xA0\x82\xA2\x82\xA4"));
