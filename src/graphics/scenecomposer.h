@@ -84,9 +84,9 @@ private:
 
   TItem Measure(const TSceneCanvas& canvas, const TCue& cue) const;
   void MarkDirty(const TSceneCanvas& canvas, const TCue& cue);
-  // Marks the cells of the characters that now appends to before's text
-  // and returns the box of those characters.
-  platform::TRect MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
+  // Marks the cells of the characters in which now's text differs from
+  // before's and returns the box of those characters.
+  platform::TRect MarkTextChange(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
   // Both look only at the cells inside limit; Paint draws only inside clip.
   void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty, const TCellBox& limit);
   void Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j, bool dirtyOnly,

@@ -160,6 +160,37 @@ TEST_F(Composition, TypingRepaintsTheNewCharacterOnly) {
   EXPECT_TRUE(SameAsFromScratch(frame("\x82\xA0\x82\xA2\n\x82\xA4")));
 }
 
+TEST_F(Composition, TextThatChangesRepaintsTheCharactersThatDiffer) {
+  auto frame = [](const char* text) {
+    return BackgroundAnd([=](VOveruv& r) {
+      r.Fonts().EnsureString(0, text);
+      r.AddFill(0, 560, 1280, 160, 0x000000, 0.5f, 0);
+      r.AddText(102, 602, 0, text, 28, 32, 0x000000, 1.0f);
+      r.AddText(100, 600, 0, text, 28, 32, 0xFFFFFF, 1.0f);
+    });
+  };
+  struct TCase {
+    const char* before;
+    const char* after;
+    int32_t cells;  // -1: not checked
+  };
+  const TCase cases[] = {
+      {"\x82\xA0\x82\xA2\x82\xA4", "\x82\xA0", 4},  // a page emptied from the second character
+      {"\x82\xA0\x82\xA2\x82\xA4", "\x82\xA0\x82\xA2\x82\xA6", 4},   // the last character replaced
+      {"\x82\xA0\x82\xA2\x82\xA4", "\x82\xA9\x82\xA2\x82\xA4", -1},  // the first one replaced
+      {"", "\x82\xA0", -1},
+      {"\x82\xA0\n\x82\xA2", "\x82\xA0", -1},  // the line below removed
+      {"\x82\xA0\x82", "\x82\xA0", -1},        // a lead byte alone removed
+  };
+  for (const TCase& c : cases) {
+    Compose(frame(c.before));
+    Compose(frame(c.after));
+    EXPECT_EQ(Stats().unchangedPrefix, 2) << c.after;
+    if (c.cells >= 0) EXPECT_EQ(Stats().repaintedCells, c.cells) << c.after;
+    EXPECT_TRUE(SameAsFromScratch(frame(c.after))) << c.after;
+  }
+}
+
 TEST_F(Composition, PushedItemsComeBackAfterAnOffScreenComposition) {
   SpriteFrame(100, 100, 1.0f)(renderer);
   renderer.PushCueList();
