@@ -81,6 +81,7 @@ void TSceneComposer::Init(int32_t width, int32_t height) {
   dirty.assign(cells, 0);
   owner.assign(cells, 0);
   painted.assign(cells, 0);
+  items.clear();
   stats = {};
 }
 
@@ -146,7 +147,7 @@ TRect TSceneComposer::MarkTextChange(const TSceneCanvas& canvas, const TCue& bef
     Include(changed, box);
     for (int32_t row = box.top / kCellHeight; row < (box.bottom + kCellHeight - 1) / kCellHeight; ++row) {
       for (int32_t col = box.left / kCellWidth; col < (box.right + kCellWidth - 1) / kCellWidth; ++col) {
-        dirty[size_t(row * cellsAcross + col)] = 1;
+        MarkCell(row, col);
       }
     }
   }
@@ -168,7 +169,7 @@ void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
           continue;
         }
       }
-      dirty[size_t(row * cellsAcross + col)] = 1;
+      MarkCell(row, col);
     }
   }
 }
@@ -229,19 +230,12 @@ void TSceneComposer::DrawBand(const TSceneCanvas& canvas, const TItem& item, con
   }
 }
 
-TSceneComposer::TCellBox TSceneComposer::DirtyBox() const {
-  TCellBox box{cellsAcross, cellsDown, 0, 0};
-  for (int32_t row = 0; row < cellsDown; ++row) {
-    const uint8_t* marks = &dirty[size_t(row) * size_t(cellsAcross)];
-    const uint8_t* first = std::find(marks, marks + cellsAcross, 1);
-    if (first == marks + cellsAcross) continue;
-    const uint8_t* last =
-        std::find(std::make_reverse_iterator(marks + cellsAcross), std::make_reverse_iterator(marks), 1)
-            .base();
-    box = {std::min(box.c0, int32_t(first - marks)), std::min(box.r0, row),
-           std::max(box.c1, int32_t(last - marks)), row + 1};
-  }
-  return box;
+void TSceneComposer::MarkCell(int32_t row, int32_t col) {
+  uint8_t& mark = dirty[size_t(row * cellsAcross + col)];
+  if (mark != 0) return;
+  mark = 1;
+  ++dirtyCount;
+  dirtyBox = Union(dirtyBox, {col, row, col + 1, row + 1});
 }
 
 void TSceneComposer::Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j,
@@ -290,6 +284,8 @@ int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue
   while (p < previous.size() && p < current.size() && SameCue(previous[p], current[p])) ++p;
 
   std::fill(dirty.begin(), dirty.end(), 0);
+  dirtyCount = 0;
+  dirtyBox = {};
   std::fill(owner.begin(), owner.end(), 0);
   std::fill(painted.begin(), painted.end(), 0);
   stats.cellDraws = 0;
@@ -310,16 +306,19 @@ int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue
       if (!changed.Empty()) Include(repaintClip, changed);
     }
   }
-  const int32_t dirtyCells = int32_t(std::count(dirty.begin(), dirty.end(), 1));
+  const int32_t dirtyCells = dirtyCount;
   // Repaints of unchanged items look only inside the box of the dirty
   // cells. Owners matter only where something is drawn: in that box and,
   // unless only text changed, under the changed items, which are drawn
   // whole; an unchanged frame looks at no cell at all.
-  const TCellBox dirtyBox = DirtyBox(), everywhere{0, 0, cellsAcross, cellsDown};
+  const TCellBox everywhere{0, 0, cellsAcross, cellsDown};
+  // The items of the previous list are those the last call measured; an
+  // unchanged text item keeps its box, as measuring walks its string.
+  const size_t measured = items.size();
   items.resize(current.size());
   TCellBox ownersBox = dirtyBox;
   for (size_t j = 0; j < current.size(); ++j) {
-    items[j] = Measure(canvas, current[j]);
+    if (j >= p || j >= measured || !IsText(current[j])) items[j] = Measure(canvas, current[j]);
     if (!textOnly && j >= p) ownersBox = Union(ownersBox, CellsOf(items[j].rect));
   }
   for (size_t j = 0; j < current.size(); ++j) {

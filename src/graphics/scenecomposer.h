@@ -54,7 +54,9 @@ public:
 
   // Repaints what changed from previous to current and fills the union and
   // the row rectangles; returns min(maxRects, cells down), the number of
-  // row rectangles filled (0 when rects is null).
+  // row rectangles filled (0 when rects is null). previous is the list the
+  // last call was given as current (or empty), with text items whose font
+  // was rebuilt since given another revision.
   int32_t Compose(const TSceneCanvas& canvas, std::span<const TCue> previous, std::span<const TCue> current,
                   platform::TRect& unionRect, platform::TRect* rects, int32_t maxRects);
 
@@ -91,8 +93,8 @@ private:
   void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty, const TCellBox& limit);
   void Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j, bool dirtyOnly,
              const TCellBox& limit, const platform::TRect& clip, TOutput& out);
-  // The smallest box holding every dirty cell.
-  TCellBox DirtyBox() const;
+  // Marks a cell dirty, counting it and growing the box of dirty cells.
+  void MarkCell(int32_t row, int32_t col);
   void AddWipeArea(const platform::TRect& touched, TOutput& out);
   void DrawBand(const TSceneCanvas& canvas, const TItem& item, const TCue& cue,
                 const platform::TRect& band) const;
@@ -100,6 +102,8 @@ private:
   int32_t screenWidth = 0, screenHeight = 0;
   int32_t cellsAcross = 0, cellsDown = 0;
   std::vector<uint8_t> dirty;
+  int32_t dirtyCount = 0;
+  TCellBox dirtyBox;  // the smallest box holding every dirty cell
   std::vector<uint16_t> owner;
   std::vector<uint8_t> painted;
   std::vector<TItem> items;
