@@ -186,7 +186,9 @@ TEST_F(Composition, TextThatChangesRepaintsTheCharactersThatDiffer) {
     Compose(frame(c.before));
     Compose(frame(c.after));
     EXPECT_EQ(Stats().unchangedPrefix, 2) << c.after;
-    if (c.cells >= 0) EXPECT_EQ(Stats().repaintedCells, c.cells) << c.after;
+    if (c.cells >= 0) {
+      EXPECT_EQ(Stats().repaintedCells, c.cells) << c.after;
+    }
     EXPECT_TRUE(SameAsFromScratch(frame(c.after))) << c.after;
   }
 }
