@@ -92,9 +92,9 @@ void GlyphCache::DrawString(const TGlyphTarget& target, const TGlyphRect& clip, 
     const int64_t x0 = std::max(cx, clipLeft),
                   x1 = std::min(cx + (c.wide ? cellWidth : cellWidth / 2), clipRight);
     const int64_t y0 = std::max(cy + ink.top, clipTop), y1 = std::min(cy + ink.bottom, clipBottom);
-    for (int64_t py = y0; py < y1; ++py) {
-      const uint8_t* src = cell + (py - cy) * cellWidth + (x0 - cx);
-      glyphs::BlendCoverageRow(blend, src, target.pixels + py * target.pitch + x0, int32_t(x1 - x0));
-    }
+    if (x0 >= x1 || y0 >= y1) return;
+    glyphs::BlendCoverageRows(blend, cell + (y0 - cy) * cellWidth + (x0 - cx), cellWidth,
+                              target.pixels + y0 * target.pitch + x0, target.pitch, int32_t(x1 - x0),
+                              int32_t(y1 - y0));
   });
 }
