@@ -7,7 +7,7 @@ data=$(mktemp -d)
 export XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$data" SDL_AUDIODRIVER=dummy
 "${BUILD_DIR:-build}/orv" -W &
 pid=$!
-sleep 2
+sleep 6
 t0=$(awk '{print $14+$15}' "/proc/$pid/stat")
 sleep 10
 t1=$(awk '{print $14+$15}' "/proc/$pid/stat")

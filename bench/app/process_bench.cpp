@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 constexpr int kStartRuns = 25;
 constexpr double kStartGoalMs = 150.0, kStartLimitMs = 200.0;
-constexpr int kIdleSettleSeconds = 2, kIdleSeconds = 10;
+// The demo types its first page for a few seconds after start; the screen
+// is static well before the settling time is over.
+constexpr int kIdleSettleSeconds = 6, kIdleSeconds = 10;
 
 double MonotonicSeconds() {
   timespec now{};

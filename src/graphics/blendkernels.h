@@ -10,8 +10,8 @@
 // V provides: the register type R, kLanes pixels per register, Load, Store,
 // StoreAligned, Zero, Set16, Set32, Add16, Sub32, Add32, MulLo16, MulHiU16,
 // ShiftLeft32, ShiftRight32, Or, And, AndNot, Xor, UnpackLo8, UnpackHi8,
-// UnpackLo32, UnpackHi32, PackUs16, AddSatU8, Equal32, AllSet (every byte
-// of a comparison set), Low32 (the first pixel).
+// UnpackLo32, UnpackHi32, PackUs16, AddSatU8, Equal32 and AllSet (every
+// byte of a comparison set).
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -146,6 +146,14 @@ inline R<V> Additive(R<V> s, R<V> d, bool alpha, bool full, R<V> k16) {
 // opacity it goes through the cheaper opaque kernel when there is one.
 struct TNoOpaqueKernel {};
 
+// The last count (fewer than a register's) pixels, then padding up to the
+// register's width: the tail of a row is blended in one step, not one
+// step per pixel.
+template <int32_t kLanes>
+inline void PadTail(uint32_t (&to)[kLanes], const uint32_t* from, int32_t count, uint32_t padding) {
+  for (int32_t lane = 0; lane < kLanes; ++lane) to[lane] = lane < count ? from[lane] : padding;
+}
+
 template <class V, bool kAlpha, bool kStoreOpaque, class Kernel, class OpaqueKernel = TNoOpaqueKernel>
 void RowLoop(uint32_t* dst, const uint32_t* src, int32_t n, Kernel&& kernel, OpaqueKernel&& opaque = {}) {
   constexpr bool kOpaqueKernel = !std::is_same_v<std::decay_t<OpaqueKernel>, TNoOpaqueKernel>;
@@ -169,12 +177,13 @@ void RowLoop(uint32_t* dst, const uint32_t* src, int32_t n, Kernel&& kernel, Opa
     }
     V::Store(dst + i, kernel(s, V::Load(dst + i)));
   }
-  // The tail goes through the same kernel on a padded copy.
-  for (; i < n; ++i) {
-    alignas(32) uint32_t s[kLanes] = {src[i]};
-    alignas(32) uint32_t d[kLanes] = {dst[i]};
-    for (int32_t lane = 1; lane < kLanes; ++lane) s[lane] = kAlpha ? 0xFF000000u : 0;
-    dst[i] = V::Low32(kernel(V::Load(s), V::Load(d)));
+  // The tail goes through the same kernel once, on a padded copy.
+  if (i < n) {
+    alignas(32) uint32_t s[kLanes], d[kLanes];
+    PadTail(s, src + i, n - i, kAlpha ? 0xFF000000u : 0);
+    PadTail(d, dst + i, n - i, 0);
+    V::StoreAligned(d, kernel(V::Load(s), V::Load(d)));
+    std::memcpy(dst + i, d, size_t(n - i) * 4);
   }
 }
 
@@ -241,9 +250,11 @@ void FillRowBlend(uint32_t* dst, int32_t n, uint32_t colour, uint32_t k) {
   };
   int32_t i = 0;
   for (; i + V::kLanes <= n; i += V::kLanes) V::Store(dst + i, blend(V::Load(dst + i)));
-  for (; i < n; ++i) {
-    alignas(32) uint32_t d[V::kLanes] = {dst[i]};
-    dst[i] = V::Low32(blend(V::Load(d)));
+  if (i < n) {
+    alignas(32) uint32_t d[V::kLanes];
+    PadTail(d, dst + i, n - i, 0);
+    V::StoreAligned(d, blend(V::Load(d)));
+    std::memcpy(dst + i, d, size_t(n - i) * 4);
   }
 }
 
@@ -252,9 +263,11 @@ void FillRowAdditive(uint32_t* dst, int32_t n, uint32_t colour) {
   const R<V> c = V::Set32(int32_t(colour & 0x00FFFFFF));
   int32_t i = 0;
   for (; i + V::kLanes <= n; i += V::kLanes) V::Store(dst + i, V::AddSatU8(V::Load(dst + i), c));
-  for (; i < n; ++i) {
-    alignas(32) uint32_t d[V::kLanes] = {dst[i]};
-    dst[i] = V::Low32(V::AddSatU8(V::Load(d), c));
+  if (i < n) {
+    alignas(32) uint32_t d[V::kLanes];
+    PadTail(d, dst + i, n - i, 0);
+    V::StoreAligned(d, V::AddSatU8(V::Load(d), c));
+    std::memcpy(dst + i, d, size_t(n - i) * 4);
   }
 }
 

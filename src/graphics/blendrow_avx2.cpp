@@ -39,7 +39,6 @@ struct TAvx2 {
   static R AddSatU8(R a, R b) { return _mm256_adds_epu8(a, b); }
   static R Equal32(R a, R b) { return _mm256_cmpeq_epi32(a, b); }
   static bool AllSet(R mask) { return _mm256_movemask_epi8(mask) == -1; }
-  static uint32_t Low32(R v) { return uint32_t(_mm256_cvtsi256_si32(v)); }
 };
 
 }  // namespace

@@ -38,7 +38,6 @@ struct TSse2 {
   static R AddSatU8(R a, R b) { return _mm_adds_epu8(a, b); }
   static R Equal32(R a, R b) { return _mm_cmpeq_epi32(a, b); }
   static bool AllSet(R mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
-  static uint32_t Low32(R v) { return uint32_t(_mm_cvtsi128_si32(v)); }
 };
 
 }  // namespace

@@ -29,31 +29,48 @@ TRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, 
 
 bool IsText(const TCue& cue) { return cue.kind == kCueText || cue.kind == kCueFrameText; }
 
-size_t TextBytes(const TCue& cue) { return strnlen(cue.text, TCue::kTextCapacity); }
-
-// True when now is before with characters appended to its text and nothing
-// else changed: the typewriter's step.
-bool TextAppended(const TCue& before, const TCue& now) {
+// True when now is before with nothing but its text changed: the
+// typewriter's step, a line emptied for a new page, a line replaced.
+bool OnlyTextDiffers(const TCue& before, const TCue& now) {
   if (!IsText(before) || before.kind != now.kind) return false;
   TCue same = before;
   same.textLength = now.textLength;
   std::memcpy(same.text, now.text, sizeof same.text);
-  const size_t old = TextBytes(before);
-  return SameCue(same, now) && old < TextBytes(now) && std::memcmp(before.text, now.text, old) == 0;
+  return SameCue(same, now);
 }
 
-// True when every changed item of the frame only had text appended: then
-// only the new characters' boxes need repainting, every item included.
-bool OnlyTextAppended(std::span<const TCue> previous, std::span<const TCue> current, size_t p) {
+// True when every changed item of the frame changed its text alone: then
+// only the boxes of the characters that differ need repainting, every item
+// included.
+bool OnlyTextChanged(std::span<const TCue> previous, std::span<const TCue> current, size_t p) {
   if (previous.size() != current.size() || p == current.size()) return false;
   for (size_t i = p; i < current.size(); ++i) {
     if (current[i].kind == kCueLineWipe) return false;
-    if (!SameCue(previous[i], current[i]) && !TextAppended(previous[i], current[i])) return false;
+    if (!SameCue(previous[i], current[i]) && !OnlyTextDiffers(previous[i], current[i])) return false;
   }
   return true;
 }
 
+// The number of leading bytes two texts share.
+size_t SharedTextBytes(const TCue& a, const TCue& b) {
+  size_t n = 0;
+  while (n < TCue::kTextCapacity && a.text[n] != 0 && a.text[n] == b.text[n]) ++n;
+  return n;
+}
+
 }  // namespace
+
+TSceneComposer::TCellBox TSceneComposer::CellsOf(const TRect& r) {
+  if (r.Empty()) return {};
+  return {r.left / kCellWidth, r.top / kCellHeight, (r.right + kCellWidth - 1) / kCellWidth,
+          (r.bottom + kCellHeight - 1) / kCellHeight};
+}
+
+TSceneComposer::TCellBox TSceneComposer::Union(const TCellBox& a, const TCellBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.c0, b.c0), std::min(a.r0, b.r0), std::max(a.c1, b.c1), std::max(a.r1, b.r1)};
+}
 
 void TSceneComposer::Init(int32_t width, int32_t height) {
   screenWidth = std::max(0, width);
@@ -64,6 +81,7 @@ void TSceneComposer::Init(int32_t width, int32_t height) {
   dirty.assign(cells, 0);
   owner.assign(cells, 0);
   painted.assign(cells, 0);
+  items.clear();
   stats = {};
 }
 
@@ -113,18 +131,27 @@ TSceneComposer::TItem TSceneComposer::Measure(const TSceneCanvas& canvas, const 
   return item;
 }
 
-void TSceneComposer::MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now) {
+TRect TSceneComposer::MarkTextChange(const TSceneCanvas& canvas, const TCue& before, const TCue& now) {
   const GlyphCache* cache = canvas.fonts ? canvas.fonts->Cache(now.slot) : nullptr;
-  if (!cache) return;
-  const TGlyphRect r = cache->Extent(now.text, now.x, now.y, now.textWidth, now.textHeight,
-                                     now.kind == kCueFrameText, TextBytes(before));
-  const TRect added = Intersect({r.left, r.top, r.right, r.bottom}, {0, 0, screenWidth, screenHeight});
-  if (added.Empty()) return;
-  for (int32_t row = added.top / kCellHeight; row < (added.bottom + kCellHeight - 1) / kCellHeight; ++row) {
-    for (int32_t col = added.left / kCellWidth; col < (added.right + kCellWidth - 1) / kCellWidth; ++col) {
-      dirty[size_t(row * cellsAcross + col)] = 1;
+  if (!cache) return {};
+  // Characters that end inside the shared bytes are the same in both and
+  // stand in the same place; the others are drawn or drawn over.
+  const size_t shared = SharedTextBytes(before, now);
+  const TRect screen{0, 0, screenWidth, screenHeight};
+  TRect changed{screenWidth, screenHeight, 0, 0};
+  for (const TCue* cue : {&before, &now}) {
+    const TGlyphRect r = cache->Extent(cue->text, cue->x, cue->y, cue->textWidth, cue->textHeight,
+                                       cue->kind == kCueFrameText, shared);
+    const TRect box = Intersect({r.left, r.top, r.right, r.bottom}, screen);
+    if (box.Empty()) continue;
+    Include(changed, box);
+    for (int32_t row = box.top / kCellHeight; row < (box.bottom + kCellHeight - 1) / kCellHeight; ++row) {
+      for (int32_t col = box.left / kCellWidth; col < (box.right + kCellWidth - 1) / kCellWidth; ++col) {
+        MarkCell(row, col);
+      }
     }
   }
+  return changed.Empty() ? TRect{} : changed;
 }
 
 void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
@@ -142,7 +169,7 @@ void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
           continue;
         }
       }
-      dirty[size_t(row * cellsAcross + col)] = 1;
+      MarkCell(row, col);
     }
   }
 }
@@ -203,23 +230,16 @@ void TSceneComposer::DrawBand(const TSceneCanvas& canvas, const TItem& item, con
   }
 }
 
-TSceneComposer::TCellBox TSceneComposer::DirtyBox() const {
-  TCellBox box{cellsAcross, cellsDown, 0, 0};
-  for (int32_t row = 0; row < cellsDown; ++row) {
-    const uint8_t* marks = &dirty[size_t(row) * size_t(cellsAcross)];
-    const uint8_t* first = std::find(marks, marks + cellsAcross, 1);
-    if (first == marks + cellsAcross) continue;
-    const uint8_t* last =
-        std::find(std::make_reverse_iterator(marks + cellsAcross), std::make_reverse_iterator(marks), 1)
-            .base();
-    box = {std::min(box.c0, int32_t(first - marks)), std::min(box.r0, row),
-           std::max(box.c1, int32_t(last - marks)), row + 1};
-  }
-  return box;
+void TSceneComposer::MarkCell(int32_t row, int32_t col) {
+  uint8_t& mark = dirty[size_t(row * cellsAcross + col)];
+  if (mark != 0) return;
+  mark = 1;
+  ++dirtyCount;
+  dirtyBox = Union(dirtyBox, {col, row, col + 1, row + 1});
 }
 
 void TSceneComposer::Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j,
-                           bool dirtyOnly, const TCellBox& limit, TOutput& out) {
+                           bool dirtyOnly, const TCellBox& limit, const TRect& clip, TOutput& out) {
   const TRect& r = item.rect;
   if (r.Empty()) return;
   const int32_t c0 = std::max(limit.c0, r.left / kCellWidth);
@@ -239,8 +259,9 @@ void TSceneComposer::Paint(const TSceneCanvas& canvas, const TItem& item, const 
       }
       const int32_t start = col;
       while (col < c1 && wanted(col)) ++col;
-      const TRect band = Intersect(
-          r, RectOf(start * kCellWidth, row * kCellHeight, (col - start) * kCellWidth, kCellHeight));
+      const TRect band = Intersect(Intersect(r, clip), RectOf(start * kCellWidth, row * kCellHeight,
+                                                              (col - start) * kCellWidth, kCellHeight));
+      if (band.Empty()) continue;
       DrawBand(canvas, item, cue, band);
       stats.cellDraws += col - start;
       Include(*out.unionRect, band);
@@ -263,40 +284,56 @@ int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue
   while (p < previous.size() && p < current.size() && SameCue(previous[p], current[p])) ++p;
 
   std::fill(dirty.begin(), dirty.end(), 0);
+  dirtyCount = 0;
+  dirtyBox = {};
   std::fill(owner.begin(), owner.end(), 0);
   std::fill(painted.begin(), painted.end(), 0);
   stats.cellDraws = 0;
-  // A typing frame repaints the cells of the new characters alone, every
-  // item in them from the bottom up; items that cover such a cell opaquely
-  // still hide what lies below, but no cell is dropped from the repaint.
-  const bool typing = OnlyTextAppended(previous, current, p);
+  // A frame whose items changed their text alone (typing, a page emptied)
+  // repaints the cells of the characters that differ, every item in them
+  // from the bottom up; items that cover such a cell opaquely still hide
+  // what lies below, but no cell is dropped from the repaint. Within those
+  // cells only the pixels of those characters can change, so the repaint is
+  // cut to the box holding them.
+  const bool textOnly = OnlyTextChanged(previous, current, p);
+  const TRect screen{0, 0, screenWidth, screenHeight};
+  TRect repaintClip = textOnly ? empty : screen;
   for (size_t i = p; i < previous.size(); ++i) {
-    if (!typing) {
+    if (!textOnly) {
       MarkDirty(canvas, previous[i]);
     } else if (!SameCue(previous[i], current[i])) {
-      MarkAppended(canvas, previous[i], current[i]);
+      const TRect changed = MarkTextChange(canvas, previous[i], current[i]);
+      if (!changed.Empty()) Include(repaintClip, changed);
     }
   }
-  const int32_t dirtyCells = int32_t(std::count(dirty.begin(), dirty.end(), 1));
+  const int32_t dirtyCells = dirtyCount;
   // Repaints of unchanged items look only inside the box of the dirty
-  // cells; so do the owners of a typing frame, which repaints nothing else.
-  const TCellBox dirtyBox = DirtyBox(), everywhere{0, 0, cellsAcross, cellsDown};
-
+  // cells. Owners matter only where something is drawn: in that box and,
+  // unless only text changed, under the changed items, which are drawn
+  // whole; an unchanged frame looks at no cell at all.
+  const TCellBox everywhere{0, 0, cellsAcross, cellsDown};
+  // The items of the previous list are those the last call measured; an
+  // unchanged text item keeps its box, as measuring walks its string.
+  const size_t measured = items.size();
   items.resize(current.size());
+  TCellBox ownersBox = dirtyBox;
   for (size_t j = 0; j < current.size(); ++j) {
-    items[j] = Measure(canvas, current[j]);
-    MarkOwner(items[j], current[j], int32_t(j), !typing && j >= p, typing ? dirtyBox : everywhere);
+    if (j >= p || j >= measured || !IsText(current[j])) items[j] = Measure(canvas, current[j]);
+    if (!textOnly && j >= p) ownersBox = Union(ownersBox, CellsOf(items[j].rect));
+  }
+  for (size_t j = 0; j < current.size(); ++j) {
+    MarkOwner(items[j], current[j], int32_t(j), !textOnly && j >= p, ownersBox);
   }
 
-  const size_t repaintedBelow = typing ? current.size() : p;
+  const size_t repaintedBelow = textOnly ? current.size() : p;
   if (dirtyCells > 0) {
     for (size_t j = 0; j < repaintedBelow; ++j) {
-      Paint(canvas, items[j], current[j], int32_t(j), true, dirtyBox, out);
+      Paint(canvas, items[j], current[j], int32_t(j), true, dirtyBox, repaintClip, out);
     }
   }
   for (size_t j = repaintedBelow; j < current.size(); ++j) {
     if (current[j].kind != kCueLineWipe) {
-      Paint(canvas, items[j], current[j], int32_t(j), false, everywhere, out);
+      Paint(canvas, items[j], current[j], int32_t(j), false, everywhere, repaintClip, out);
     } else if (canvas.lineWipe && *canvas.lineWipe) {
       const TRect touched =
           Intersect((*canvas.lineWipe)(current[j], canvas.screen, screenWidth, screenHeight),

@@ -54,7 +54,9 @@ public:
 
   // Repaints what changed from previous to current and fills the union and
   // the row rectangles; returns min(maxRects, cells down), the number of
-  // row rectangles filled (0 when rects is null).
+  // row rectangles filled (0 when rects is null). previous is the list the
+  // last call was given as current (or empty), with text items whose font
+  // was rebuilt since given another revision.
   int32_t Compose(const TSceneCanvas& canvas, std::span<const TCue> previous, std::span<const TCue> current,
                   platform::TRect& unionRect, platform::TRect* rects, int32_t maxRects);
 
@@ -71,7 +73,11 @@ private:
   // A box of cells: columns c0 to c1 - 1, rows r0 to r1 - 1.
   struct TCellBox {
     int32_t c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    bool Empty() const { return c0 >= c1 || r0 >= r1; }
   };
+  // The cells a rectangle touches; the smallest box holding both.
+  static TCellBox CellsOf(const platform::TRect& r);
+  static TCellBox Union(const TCellBox& a, const TCellBox& b);
   struct TOutput {
     platform::TRect* unionRect = nullptr;
     platform::TRect* rects = nullptr;
@@ -80,14 +86,15 @@ private:
 
   TItem Measure(const TSceneCanvas& canvas, const TCue& cue) const;
   void MarkDirty(const TSceneCanvas& canvas, const TCue& cue);
-  // Marks the cells of the characters that now appends to before's text.
-  void MarkAppended(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
-  // Both look only at the cells inside limit.
+  // Marks the cells of the characters in which now's text differs from
+  // before's and returns the box of those characters.
+  platform::TRect MarkTextChange(const TSceneCanvas& canvas, const TCue& before, const TCue& now);
+  // Both look only at the cells inside limit; Paint draws only inside clip.
   void MarkOwner(const TItem& item, const TCue& cue, int32_t j, bool clearsDirty, const TCellBox& limit);
   void Paint(const TSceneCanvas& canvas, const TItem& item, const TCue& cue, int32_t j, bool dirtyOnly,
-             const TCellBox& limit, TOutput& out);
-  // The smallest box holding every dirty cell.
-  TCellBox DirtyBox() const;
+             const TCellBox& limit, const platform::TRect& clip, TOutput& out);
+  // Marks a cell dirty, counting it and growing the box of dirty cells.
+  void MarkCell(int32_t row, int32_t col);
   void AddWipeArea(const platform::TRect& touched, TOutput& out);
   void DrawBand(const TSceneCanvas& canvas, const TItem& item, const TCue& cue,
                 const platform::TRect& band) const;
@@ -95,6 +102,8 @@ private:
   int32_t screenWidth = 0, screenHeight = 0;
   int32_t cellsAcross = 0, cellsDown = 0;
   std::vector<uint8_t> dirty;
+  int32_t dirtyCount = 0;
+  TCellBox dirtyBox;  // the smallest box holding every dirty cell
   std::vector<uint16_t> owner;
   std::vector<uint8_t> painted;
   std::vector<TItem> items;

@@ -18,7 +18,8 @@ namespace quartzwind {
 namespace {
 
 constexpr std::chrono::milliseconds kNoticeDelay{1500};
-// How often the event wait looks at the stop signal.
+// How often the event wait looks at the stop signal when it has no
+// descriptor to wait on.
 constexpr int kPollMs = 100;
 constexpr int kWidth = 300;
 constexpr int kHeight = 120;
@@ -141,15 +142,18 @@ bool TNoticeBox::Handle(const XEvent& event) {
   }
 }
 
+// Waits for the box's events or the stop, sleeping in between: a box left
+// open costs no wake-ups.
 void TNoticeBox::Run(TStopSignal& stop) {
-  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  pollfd waits[2] = {{ConnectionNumber(display), POLLIN, 0}, {stop.WakeDescriptor(), POLLIN, 0}};
+  const nfds_t count = stop.WakeDescriptor() >= 0 ? 2 : 1;
   while (!stop.Stopped()) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       if (Handle(event)) return;
     }
-    if (poll(&connection, 1, kPollMs) < 0) return;
+    if (poll(waits, count, count == 2 ? -1 : kPollMs) < 0) return;
   }
 }
 

@@ -98,7 +98,6 @@ void TFrameLoop::StepPhase(bool& menusChanged, bool& noPacing) {
 }
 
 void TFrameLoop::Pace(bool noPacing) {
-  clock.Sleep(0);
   uint32_t now = clock.Now();
   const uint32_t elapsed = now - frameStart;
   if (!state.resyncRequested && elapsed >= kFramePeriodMs) {
@@ -106,7 +105,11 @@ void TFrameLoop::Pace(bool noPacing) {
   } else {
     lag = 0;
   }
-  if (!noPacing || state.moviePlaying) now = SleepUntilDue(now);
+  if (!noPacing || state.moviePlaying) {
+    now = SleepUntilDue(now);
+  } else {
+    clock.Sleep(0);  // an unpaced frame still lets other threads run
+  }
   frameStart = now;
 }
 

@@ -120,12 +120,23 @@ void TMenuBar::Update() {
   if (loadAllowed == state.moviePlaying) {
     loadAllowed = !state.moviePlaying;
     RefreshSlotMenus();
-  } else if (RefreshFlags()) {
+  } else if (FlagInputsChanged() && RefreshFlags()) {
     Publish();
   }
 }
 
+bool TMenuBar::FlagInputsChanged() const {
+  return !settings.Equals(seen.settings) || modes.FullScreen() != seen.fullScreen ||
+         saveAllowed != seen.saveAllowed || state.moviePlaying != seen.moviePlaying ||
+         bool(saves.capture) != seen.capture;
+}
+
 bool TMenuBar::RefreshFlags() {
+  seen.settings.CopyFrom(settings);
+  seen.fullScreen = modes.FullScreen();
+  seen.saveAllowed = saveAllowed;
+  seen.moviePlaying = state.moviePlaying;
+  seen.capture = bool(saves.capture);
   bool changed = false;
   ForEachMenuItem(model.popups, [&](TMenuItem& item) {
     if (item.id == 0) return;

@@ -47,6 +47,9 @@ private:
   void ReadSlotCaptions();
   // True when a check mark or grayed state changed.
   bool RefreshFlags();
+  // True when anything the check marks and grayed items follow differs from
+  // what the last RefreshFlags saw.
+  bool FlagInputsChanged() const;
   bool Checked(int32_t id) const;
   bool StateGrayed(int32_t id, bool& grayed) const;
   void Publish();
@@ -62,6 +65,16 @@ private:
   std::array<bool, cmd::kQuickLoadCount> quickExists{};
   bool saveAllowed = false;
   bool loadAllowed = true;
+  // What the last RefreshFlags saw, so that a frame that changed none of it
+  // does not walk the menu tree.
+  struct TFlagInputs {
+    TSettings settings;
+    bool fullScreen = false;
+    bool saveAllowed = false;
+    bool moviePlaying = false;
+    bool capture = false;
+  };
+  TFlagInputs seen;
 };
 
 // Calls visit for every item of the tree, popups before their children.

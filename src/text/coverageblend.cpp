@@ -36,37 +36,42 @@ inline __m128i BlendTwo(__m128i a, __m128i colour, __m128i d) {
 
 }  // namespace
 
-void BlendCoverageRow(const TCoverageBlend& blend, const uint8_t* coverage, uint32_t* pixels, int32_t count) {
-  int32_t i = 0;
+void BlendCoverageRows(const TCoverageBlend& blend, const uint8_t* coverage, int32_t coveragePitch,
+                       uint32_t* pixels, int32_t pixelPitch, int32_t count, int32_t rows) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i colourLanes = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(blend.colour & 0xFFFFFF)), zero);
   const __m128i colourOnly = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
   const __m128i q = _mm_set1_epi16(int16_t(blend.q));
   const __m128i colourWord = _mm_set1_epi32(int32_t(blend.colour & 0xFFFFFF));
-  for (; i + 4 <= count; i += 4) {
-    uint32_t four;
-    std::memcpy(&four, coverage + i, sizeof four);
-    if (four == 0) continue;  // most of a glyph cell is empty
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
-    if (four == 0xFFFFFFFFu && blend.full) {
-      // Inside a stroke: T[255][c] + T[0][d] is the colour itself.
-      const __m128i kept = _mm_and_si128(d, _mm_set1_epi32(int32_t(0xFF000000u)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_or_si128(kept, colourWord));
-      continue;
-    }
-    __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(four)), zero);
-    if (!blend.full) a = Div255(_mm_mullo_epi16(a, q));
-    const __m128i pairs = _mm_unpacklo_epi16(a, a);
-    const __m128i a01 = _mm_and_si128(_mm_unpacklo_epi32(pairs, pairs), colourOnly);
-    const __m128i a23 = _mm_and_si128(_mm_unpackhi_epi32(pairs, pairs), colourOnly);
-    const __m128i lo = BlendTwo(a01, colourLanes, _mm_unpacklo_epi8(d, zero));
-    const __m128i hi = BlendTwo(a23, colourLanes, _mm_unpackhi_epi8(d, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(lo, hi));
-  }
 #endif
-  for (; i < count; ++i) {
-    if (coverage[i] != 0) BlendPixel(blend, coverage[i], reinterpret_cast<uint8_t*>(pixels + i));
+  for (int32_t row = 0; row < rows; ++row, coverage += coveragePitch, pixels += pixelPitch) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+      uint32_t four;
+      std::memcpy(&four, coverage + i, sizeof four);
+      if (four == 0) continue;  // most of a glyph cell is empty
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+      if (four == 0xFFFFFFFFu && blend.full) {
+        // Inside a stroke: T[255][c] + T[0][d] is the colour itself.
+        const __m128i kept = _mm_and_si128(d, _mm_set1_epi32(int32_t(0xFF000000u)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_or_si128(kept, colourWord));
+        continue;
+      }
+      __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(four)), zero);
+      if (!blend.full) a = Div255(_mm_mullo_epi16(a, q));
+      const __m128i pairs = _mm_unpacklo_epi16(a, a);
+      const __m128i a01 = _mm_and_si128(_mm_unpacklo_epi32(pairs, pairs), colourOnly);
+      const __m128i a23 = _mm_and_si128(_mm_unpackhi_epi32(pairs, pairs), colourOnly);
+      const __m128i lo = BlendTwo(a01, colourLanes, _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = BlendTwo(a23, colourLanes, _mm_unpackhi_epi8(d, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i) {
+      if (coverage[i] != 0) BlendPixel(blend, coverage[i], reinterpret_cast<uint8_t*>(pixels + i));
+    }
   }
 }
 

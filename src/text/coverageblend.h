@@ -1,5 +1,5 @@
 #pragma once
-// Blends one row of 8-bit glyph coverage into 32-bit B, G, R, X pixels with
+// Blends rows of 8-bit glyph coverage into 32-bit B, G, R, X pixels with
 // a colour: for each channel d = T[a][c] + T[255 - a][d], where a is the
 // coverage, first reduced to T[a][q] unless the opacity is exactly 1. The
 // fourth byte is kept. The vector path computes the same floors exactly.
@@ -14,6 +14,9 @@ struct TCoverageBlend {
   uint32_t q = 255;                  // trunc(opacity * 255) otherwise
 };
 
-void BlendCoverageRow(const TCoverageBlend& blend, const uint8_t* coverage, uint32_t* pixels, int32_t count);
+// count pixels in each of rows rows; the pitches are in bytes of coverage and
+// in pixels, from one row to the next.
+void BlendCoverageRows(const TCoverageBlend& blend, const uint8_t* coverage, int32_t coveragePitch,
+                       uint32_t* pixels, int32_t pixelPitch, int32_t count, int32_t rows);
 
 }  // namespace glyphs

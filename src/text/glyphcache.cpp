@@ -14,6 +14,20 @@ namespace {
 
 constexpr const char* kDefaultFace = "MS Gothic";
 
+// The first row with any coverage and the row after the last; 0, 0 for a
+// blank cell.
+template <class TRows>
+TRows InkedRows(const uint8_t* cell, int32_t width, int32_t height) {
+  auto inked = [&](int32_t row) {
+    const uint8_t* p = cell + size_t(row) * size_t(width);
+    return std::any_of(p, p + width, [](uint8_t v) { return v != 0; });
+  };
+  int32_t top = 0, bottom = height;
+  while (top < bottom && !inked(top)) ++top;
+  while (bottom > top && !inked(bottom - 1)) --bottom;
+  return {uint16_t(top), uint16_t(top < bottom ? bottom : top)};
+}
+
 }  // namespace
 
 void GlyphCache::TFreePlane::operator()(uint8_t* plane) const { std::free(plane); }
@@ -51,6 +65,9 @@ void GlyphCache::Create(platform::TGlyphRasteriser* fonts, const uint8_t* produc
   frame = ZeroPlane(size_t(capacity) * frameCell);
   customCoverage.assign(size_t(customCapacity) * cell, 0);
   customFrame.assign(size_t(customCapacity) * frameCell, 0);
+  const size_t entries = size_t(capacity) + size_t(customCapacity) + 1;
+  coverageInk.assign(entries, {0, uint16_t(h)});
+  frameInk.assign(entries, {0, uint16_t(frameHeight)});
   scratch.Reset(glyphs::kSupersample * w, glyphs::kSupersample * h);
   if (rasteriser) {
     // The em height: four times the larger side, less the room kept for
@@ -72,6 +89,8 @@ void GlyphCache::Release() {
   customFrame = {};
   customList = {};
   scratch = {};
+  coverageInk = {};
+  frameInk = {};
   baselineFactor = kBaselineFactor;
   radius = capacity = w = h = frameWidth = frameHeight = strikes = decoration = used = 0;
   customCapacity = customCount = 0;
@@ -118,6 +137,17 @@ void GlyphCache::Rasterise(int32_t index, int32_t slot) {
     std::memset(frameCell, 0, size_t(frameWidth) * size_t(frameHeight));
     glyphs::Dilate(cell, w, h, radius, frameCell);
   }
+  NoteInk(uint16_t(slot));
+}
+
+void GlyphCache::NoteInk(uint16_t entry) {
+  if (const uint8_t* cell = Cell(entry, false)) coverageInk[entry] = InkedRows<TInkRows>(cell, w, h);
+  if (const uint8_t* cell = Cell(entry, true))
+    frameInk[entry] = InkedRows<TInkRows>(cell, frameWidth, frameHeight);
+}
+
+GlyphCache::TInkRows GlyphCache::InkOf(uint16_t entry, bool framePlane) const {
+  return (framePlane ? frameInk : coverageInk)[entry];
 }
 
 void GlyphCache::EnsureString(std::string_view text) {
@@ -151,6 +181,7 @@ void GlyphCache::RegisterCustomGlyph(std::string_view code, const TGlyphPicture&
   glyphs::PictureToCoverage(usable ? picture.pixels : nullptr, picture.width, picture.height, w, h,
                             &customCoverage[size_t(i) * size_t(w) * size_t(h)]);
   if (decoration == 2) MakeCustomFrame(i);
+  NoteInk(uint16_t(capacity + i + 1));
 }
 
 void GlyphCache::Rebuild(int32_t strikeCount, int32_t decorationKind, int32_t cellCount,
@@ -166,8 +197,9 @@ void GlyphCache::Rebuild(int32_t strikeCount, int32_t decorationKind, int32_t ce
   customCoverage = savedCoverage;
   // The saved outline cells were made for the old radius and decoration;
   // they are made again from the kept coverage instead.
-  if (decoration == 2) {
-    for (int32_t i = 0; i < customCount; ++i) MakeCustomFrame(i);
+  for (int32_t i = 0; i < customCount; ++i) {
+    if (decoration == 2) MakeCustomFrame(i);
+    NoteInk(uint16_t(capacity + i + 1));
   }
   for (int32_t index = 0; index < kGlyphIndexCount; ++index) {
     if (savedMap[size_t(index)] != 0) EnsureGlyph(GlyphBytes(index));

@@ -112,6 +112,13 @@ public:
   int64_t RenderCount() const { return renderCount; }
 
 private:
+  // The rows of a cell that hold any coverage: drawing skips the others.
+  struct TInkRows {
+    uint16_t top = 0, bottom = 0;
+  };
+  // Finds the inked rows of both planes of a cell after it was written.
+  void NoteInk(uint16_t entry);
+  TInkRows InkOf(uint16_t entry, bool framePlane) const;
   void Rasterise(int32_t index, int32_t slot);
   void Flush();
   void MakeCustomFrame(int32_t i);
@@ -145,5 +152,7 @@ private:
   std::vector<uint8_t> customFrame;
   std::vector<uint16_t> customList;
   glyphs::TCanvas scratch;
+  // By map entry, for the coverage plane and the frame plane.
+  std::vector<TInkRows> coverageInk, frameInk;
   int64_t renderCount = 0;
 };

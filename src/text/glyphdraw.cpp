@@ -79,20 +79,22 @@ void GlyphCache::DrawString(const TGlyphTarget& target, const TGlyphRect& clip, 
   const int64_t clipRight = std::min(target.width, clip.right);
   const int64_t clipBottom = std::min(target.height, clip.bottom);
   if (clipLeft >= clipRight || clipTop >= clipBottom) return;
-  const int32_t cellWidth = framePlane ? frameWidth : w, cellHeight = framePlane ? frameHeight : h;
+  const int32_t cellWidth = framePlane ? frameWidth : w;
   const glyphs::TCoverageBlend blend{product, colour, full, q};
 
   WalkString(text, pitch, lineHeight, [&](const TGlyphChar& c, int64_t advance, int64_t line) {
     if (c.index == kNoGlyph) return;
-    const uint8_t* cell = Cell(codeMap[size_t(c.index)], framePlane);
+    const uint16_t entry = codeMap[size_t(c.index)];
+    const uint8_t* cell = Cell(entry, framePlane);
     if (cell == nullptr) return;
+    const TInkRows ink = InkOf(entry, framePlane);
     const int64_t cx = x + advance, cy = y + line;
     const int64_t x0 = std::max(cx, clipLeft),
                   x1 = std::min(cx + (c.wide ? cellWidth : cellWidth / 2), clipRight);
-    const int64_t y0 = std::max(cy, clipTop), y1 = std::min(cy + cellHeight, clipBottom);
-    for (int64_t py = y0; py < y1; ++py) {
-      const uint8_t* src = cell + (py - cy) * cellWidth + (x0 - cx);
-      glyphs::BlendCoverageRow(blend, src, target.pixels + py * target.pitch + x0, int32_t(x1 - x0));
-    }
+    const int64_t y0 = std::max(cy + ink.top, clipTop), y1 = std::min(cy + ink.bottom, clipBottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    glyphs::BlendCoverageRows(blend, cell + (y0 - cy) * cellWidth + (x0 - cx), cellWidth,
+                              target.pixels + y0 * target.pitch + x0, target.pitch, int32_t(x1 - x0),
+                              int32_t(y1 - y0));
   });
 }

@@ -25,8 +25,8 @@ TEST(CoverageBlend, EveryCoverageValueMatchesTheProductTable) {
     std::vector<uint32_t> pixels(coverage.size());
     for (uint32_t& p : pixels) p = random();
     const std::vector<uint32_t> before = pixels;
-    glyphs::BlendCoverageRow({tables.product.data(), colour, full, q}, coverage.data(), pixels.data(),
-                             int32_t(pixels.size()));
+    glyphs::BlendCoverageRows({tables.product.data(), colour, full, q}, coverage.data(), 0, pixels.data(), 0,
+                              int32_t(pixels.size()), 1);
     for (size_t i = 0; i < pixels.size(); ++i) {
       uint32_t a = coverage[i];
       if (!full) a = tables.T(a, q);

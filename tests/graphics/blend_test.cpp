@@ -2,6 +2,7 @@
 // against hand-computed values, and the vector forms against the tables.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -121,10 +122,13 @@ TEST(BlendRow, VectorFormsMatchTheTables) {
     forms.push_back({"AVX2", BlendRowAvx2, FillRowBlendAvx2, FillRowAdditiveAvx2});
   }
   std::mt19937 random(7);
-  const int n = 61;  // not a multiple of four or eight, so the tails run too
-  std::vector<uint32_t> src(n), dst(n);
+  // Tails of every length a register of four or of eight pixels leaves,
+  // rows shorter than one register included.
+  const int lengths[] = {61, 62, 63, 64, 3, 6, 29};
   const TBlendTables plain = TablesOnly();
   for (int trial = 0; trial < 200; ++trial) {
+    const int n = lengths[trial % std::size(lengths)];
+    std::vector<uint32_t> src(n), dst(n);
     for (int i = 0; i < n; ++i) {
       // Valid premultiplied sources, with runs of transparent and opaque ones
       // that registers of four and of eight pixels both straddle.

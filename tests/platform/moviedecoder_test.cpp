@@ -70,6 +70,27 @@ protected:
   static inline double probedDuration = 0.0;
 };
 
+// Whether a library whose file name contains name is mapped into the process.
+bool Mapped(const std::string& name) {
+  return testsupport::ReadText("/proc/self/maps").find(name) != std::string::npos;
+}
+
+// The program starts without FFmpeg: its module is loaded by the first
+// movie. The check runs in a freshly started copy of the test program, in
+// which no movie was opened before.
+TEST_F(TMovieDecoderTest, FfmpegIsLoadedWithTheFirstMovie) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool before = Mapped("libavcodec");
+        const bool opened = platform::OpenFfmpegMovie(movie) != nullptr;
+        const bool after = Mapped("libavcodec");
+        std::filesystem::remove_all(folder);
+        std::exit(!before && opened && after ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST_F(TMovieDecoderTest, ARealMovieDecodesWithItsFramesDurationAndSound) {
   std::unique_ptr<platform::TMovieDecoder> decoder = platform::OpenFfmpegMovie(movie);
   ASSERT_TRUE(decoder);

@@ -136,8 +136,13 @@ TEST_F(Composition, TypingRepaintsTheNewCharacterOnly) {
   Compose(frame("\x82\xA0\x82\xA2"));
   Compose(frame("\x82\xA0\x82\xA2\x82\xA4"));
   EXPECT_EQ(Stats().unchangedPrefix, 2);
-  // Rows 18 and 19, columns 4 and 5: the new character and its shadow only.
+  // Rows 18 and 19, columns 4 and 5: the new character and its shadow only,
+  // and in those cells only the pixels of their boxes.
   EXPECT_EQ(Stats().repaintedCells, 4);
+  const GlyphCache& cache = *renderer.Fonts().Cache(0);
+  const TGlyphRect text = cache.Extent("\x82\xA0\x82\xA2\x82\xA4", 100, 600, 28, 32, false, 4);
+  const TGlyphRect shadow = cache.Extent("\x82\xA0\x82\xA2\x82\xA4", 102, 602, 28, 32, false, 4);
+  EXPECT_EQ(unionRect, (TRect{text.left, text.top, shadow.right, shadow.bottom}));
   EXPECT_TRUE(SameAsFromScratch(frame("\x82\xA0\x82\xA2\x82\xA4")));
   // A rebuilt font slot draws its text again.
   Compose(frame("\x82\xA0\x82\xA2\x82\xA4"));
@@ -153,6 +158,39 @@ TEST_F(Composition, TypingRepaintsTheNewCharacterOnly) {
   Compose(frame("\x82\xA0\x82\xA2\n\x82\xA4"));
   EXPECT_EQ(Stats().repaintedCells, 4);
   EXPECT_TRUE(SameAsFromScratch(frame("\x82\xA0\x82\xA2\n\x82\xA4")));
+}
+
+TEST_F(Composition, TextThatChangesRepaintsTheCharactersThatDiffer) {
+  auto frame = [](const char* text) {
+    return BackgroundAnd([=](VOveruv& r) {
+      r.Fonts().EnsureString(0, text);
+      r.AddFill(0, 560, 1280, 160, 0x000000, 0.5f, 0);
+      r.AddText(102, 602, 0, text, 28, 32, 0x000000, 1.0f);
+      r.AddText(100, 600, 0, text, 28, 32, 0xFFFFFF, 1.0f);
+    });
+  };
+  struct TCase {
+    const char* before;
+    const char* after;
+    int32_t cells;  // -1: not checked
+  };
+  const TCase cases[] = {
+      {"\x82\xA0\x82\xA2\x82\xA4", "\x82\xA0", 4},  // a page emptied from the second character
+      {"\x82\xA0\x82\xA2\x82\xA4", "\x82\xA0\x82\xA2\x82\xA6", 4},   // the last character replaced
+      {"\x82\xA0\x82\xA2\x82\xA4", "\x82\xA9\x82\xA2\x82\xA4", -1},  // the first one replaced
+      {"", "\x82\xA0", -1},
+      {"\x82\xA0\n\x82\xA2", "\x82\xA0", -1},  // the line below removed
+      {"\x82\xA0\x82", "\x82\xA0", -1},        // a lead byte alone removed
+  };
+  for (const TCase& c : cases) {
+    Compose(frame(c.before));
+    Compose(frame(c.after));
+    EXPECT_EQ(Stats().unchangedPrefix, 2) << c.after;
+    if (c.cells >= 0) {
+      EXPECT_EQ(Stats().repaintedCells, c.cells) << c.after;
+    }
+    EXPECT_TRUE(SameAsFromScratch(frame(c.after))) << c.after;
+  }
 }
 
 TEST_F(Composition, PushedItemsComeBackAfterAnOffScreenComposition) {

@@ -2,6 +2,8 @@
 // engine asks for later pictures; video frames are scaled into the engine's
 // picture with libswscale, keeping their aspect on black bars; the sound is
 // converted with libswresample to the output format as its packets arrive.
+// Built as a module of its own, loaded when the first movie is opened (see
+// movieloader.cpp): FFmpeg's hundred-odd libraries stay out of start-up.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -206,11 +208,12 @@ void TFfmpegMovie::TakeAudio(std::vector<int16_t>& out) {
 
 }  // namespace
 
-std::unique_ptr<TMovieDecoder> OpenFfmpegMovie(const std::filesystem::path& file) {
-  av_log_set_level(AV_LOG_QUIET);
-  auto movie = std::make_unique<TFfmpegMovie>();
-  if (!movie->Open(file)) return nullptr;
-  return movie;
-}
-
 }  // namespace platform
+
+extern "C" __attribute__((visibility("default"))) platform::TMovieDecoder* OrvOpenFfmpegMovie(
+    const char* file) {
+  av_log_set_level(AV_LOG_QUIET);
+  auto movie = std::make_unique<platform::TFfmpegMovie>();
+  if (!movie->Open(file)) return nullptr;
+  return movie.release();
+}

@@ -28,8 +28,9 @@ public:
 constexpr int32_t kMovieAudioRate = 48000;
 constexpr int32_t kMovieAudioChannels = 2;
 
-// A movie file through FFmpeg; null when the file cannot be opened or has
-// no video stream.
+// A movie file through FFmpeg, whose module is loaded by the first call;
+// null when the module or the file cannot be opened or the file has no
+// video stream.
 std::unique_ptr<TMovieDecoder> OpenFfmpegMovie(const std::filesystem::path& file);
 // The headless twin: a movie of `frames` frames at 30 per second whose frame
 // n is a flat grey of level n % 256, with silence, so automation and tests
