@@ -99,6 +99,7 @@ public:
   TSettings& Settings() { return services.settings; }
   TAllZapping& Zapping() { return zapping; }
   TAllText& Text() { return text; }
+  TGraphicComponent& Graphics() { return graphics; }
   const TMessageCommands& Messages() const { return messages; }
   TSaveSystem& Saves() { return saves; }
   const TChoiceCommands& Choices() const { return choiceCommands; }
