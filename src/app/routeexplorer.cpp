@@ -142,11 +142,11 @@ TExplorerReport TRouteExplorer::Run() {
   // A file the game cannot read would stop it with the file-error dialog;
   // the explorer notes it and goes on.
   hooks.fileError = [this](const std::string& text) {
-    Fault(report.scriptErrors, "file", "the game asks the player about \"" + text + "\"");
+    Fault(report.scriptErrors, lastWhere, "the game asks the player about \"" + text + "\"");
     return false;
   };
   hooks.insertMedium = [this](const std::string& text) {
-    Fault(report.scriptErrors, "file", "the game asks for a medium: " + text);
+    Fault(report.scriptErrors, lastWhere, "the game asks for a medium: " + text);
     return false;
   };
   const files::TFileLayer layer(roots, hooks);
@@ -170,7 +170,9 @@ void TRouteExplorer::NewGame() {
   TGameServices services{settings, input, random};
   services.clock = [this] { return clock; };
   services.diagnostics = [this](script::TDiagnosticLevel level, const std::string& text) {
-    if (level == script::TDiagnosticLevel::Error && !storyOver) Fault(report.scriptErrors, "script", text);
+    // The end of the last module is the story's end, not a fault.
+    if (level == script::TDiagnosticLevel::Error && !storyOver && !game->Ended())
+      Fault(report.scriptErrors, lastWhere, text);
   };
   services.quit = [this] { storyOver = true; };
   services.endRun = [this] { storyOver = true; };
@@ -331,6 +333,7 @@ void TRouteExplorer::OnInstruction(const script::TInstruction& in) {
   // What runs in the step that ended the story never reaches the player.
   if (!module || storyOver) return;
   const std::string where = Where(*module, in.offset);
+  lastWhere = where;
   const TCommandReferences references = ReferencesOf(in);
   if (references.message >= 0) reached.emplace(module->Unique(), references.message);
   if (IsMessageInstruction(in.opcode)) page = {where, references.links};

@@ -126,4 +126,6 @@ private:
   std::map<std::string, bool> fileFound;
   TPage page;
   std::string choiceWhere;
+  // The instruction that ran last, where errors are reported.
+  std::string lastWhere = "start";
 };
