@@ -53,7 +53,8 @@ int64_t TExplorerReport::FaultCount() const {
 std::string TExplorerReport::Text() const {
   std::string out = "routes: " + std::to_string(routes) + "\nbranch points: " + std::to_string(branchPoints) +
                     "\nmessages: " + std::to_string(messagesReached) + " of " +
-                    std::to_string(messagesTotal) + " reached\nsteps: " + std::to_string(steps) +
+                    std::to_string(messagesTotal) + " reached, " + std::to_string(messagesShown) +
+                    " shown on all routes\nsteps: " + std::to_string(steps) +
                     "\nfaults: " + std::to_string(FaultCount()) + "\n";
   for (const auto& [key, list] : Lists(*this)) {
     if (list->empty()) continue;
@@ -68,6 +69,7 @@ std::string TExplorerReport::Json() const {
                     ",\n  \"branch_points\": " + std::to_string(branchPoints) +
                     ",\n  \"messages_total\": " + std::to_string(messagesTotal) +
                     ",\n  \"messages_reached\": " + std::to_string(messagesReached) +
+                    ",\n  \"messages_shown\": " + std::to_string(messagesShown) +
                     ",\n  \"steps\": " + std::to_string(steps) +
                     ",\n  \"faults\": " + std::to_string(FaultCount());
   for (const auto& [key, list] : Lists(*this)) {

@@ -32,6 +32,8 @@ struct TExplorerReport {
   int64_t branchPoints = 0;
   int64_t messagesTotal = 0;
   int64_t messagesReached = 0;
+  // Message instructions run on every route, repeats included.
+  int64_t messagesShown = 0;
   int64_t steps = 0;
 
   int64_t FaultCount() const;

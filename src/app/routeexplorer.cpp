@@ -206,7 +206,7 @@ void TRouteExplorer::Step() {
 
 TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
   for (int64_t step = 0; step < options.maxSteps; ++step) {
-    if (storyOver || game->Ended()) return TStop::End;
+    if (storyOver || game->Ended() || Stalled()) return TStop::End;
     input.ClearEvents();
     // The pointer stays off the window, so only the explorer's keys count.
     input.mouseX = input.mouseY = -1;
@@ -220,6 +220,15 @@ TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
     Step();
   }
   return TStop::StepLimit;
+}
+
+// The running module stands where no instruction is (its code ran out): the
+// story can never go on. The interpreter reports it as a script error.
+bool TRouteExplorer::Stalled() const {
+  const script::TScriptFile* module = game->Scripts().system.Running();
+  script::TInstruction next;
+  return module && game->Scripts().interpreter.State().waitState == script::kWaitRun &&
+         !script::ReadInstruction(module->Image().code, module->Position(), next);
 }
 
 void TRouteExplorer::Choose(std::deque<int32_t>& plan) {
@@ -276,9 +285,12 @@ void TRouteExplorer::Resume(const TFork& fork, std::deque<TFork>& forks) {
 }
 
 bool TRouteExplorer::ReturnTo(TBranchPoint& point) {
-  const std::string slotFile = SlotFileName(kExplorerSlot);
-  const bool loaded = files::WriteFileAll(slotFile, point.save.data(), point.save.size(), false) != 0 &&
-                      game->Saves().LoadAndResume(kExplorerSlot);
+  // The slot file is written only when it holds another point's save.
+  const bool inSlot =
+      slotHolds == point.id ||
+      files::WriteFileAll(SlotFileName(kExplorerSlot), point.save.data(), point.save.size(), false) != 0;
+  slotHolds = point.id;
+  const bool loaded = inSlot && game->Saves().LoadAndResume(kExplorerSlot);
   if (!loaded) {
     point.save.clear();
     Fault(report.badSaves, point.where, "the save taken at this choice cannot be loaded");
@@ -305,8 +317,9 @@ void TRouteExplorer::AddBranchPoint(std::vector<int32_t> path, std::deque<TFork>
   point->path = std::move(path);
   point->where = choiceWhere;
   point->state = ComparableState(*game);
+  point->id = ++report.branchPoints;
   point->save = TakeSave();
-  ++report.branchPoints;
+  slotHolds = point->id;
   for (const int32_t way : OpenWays()) forks.push_back({point, way});
 }
 
@@ -336,7 +349,10 @@ void TRouteExplorer::OnInstruction(const script::TInstruction& in) {
   lastWhere = where;
   const TCommandReferences references = ReferencesOf(in);
   if (references.message >= 0) reached.emplace(module->Unique(), references.message);
-  if (IsMessageInstruction(in.opcode)) page = {where, references.links};
+  if (IsMessageInstruction(in.opcode)) {
+    page = {where, references.links};
+    ++report.messagesShown;
+  }
   if (in.opcode == script::op::kChoice) choiceWhere = where;
   for (const TMediaReference& media : references.media)
     CheckFile(*module, where, in.opcode, static_cast<int32_t>(media.kind), media.where, media.name);

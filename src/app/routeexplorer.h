@@ -62,6 +62,7 @@ public:
 
 private:
   struct TBranchPoint {
+    int64_t id = 0;             // from 1, in the order they were reached
     std::vector<int32_t> path;  // the ways taken from the start to reach it
     std::vector<uint8_t> save;  // empty: reached by replaying the path
     std::string state;          // the comparable state dump at the choice
@@ -92,6 +93,7 @@ private:
   // Follows a link of the page that was not followed yet; false when none.
   bool FollowLink();
   void Step();
+  bool Stalled() const;
   void Explore(std::vector<int32_t> path, std::deque<int32_t> plan, std::deque<TFork>& forks);
   void Resume(const TFork& fork, std::deque<TFork>& forks);
   // Loads the branch point's save and plays to its choice again; false (and
@@ -125,6 +127,8 @@ private:
   std::map<qelib::TString, std::optional<std::set<int32_t>>> modules;
   std::map<std::string, bool> fileFound;
   TPage page;
+  // The branch point whose save the slot file holds (0: none).
+  int64_t slotHolds = 0;
   std::string choiceWhere;
   // The instruction that ran last, where errors are reported.
   std::string lastWhere = "start";
