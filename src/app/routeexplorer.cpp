@@ -171,7 +171,7 @@ void TRouteExplorer::NewGame() {
   services.clock = [this] { return clock; };
   services.diagnostics = [this](script::TDiagnosticLevel level, const std::string& text) {
     // The end of the last module is the story's end, not a fault.
-    if (level == script::TDiagnosticLevel::Error && !storyOver && !game->Ended())
+    if (level == script::TDiagnosticLevel::Error && !storyOver && !(game && game->Ended()))
       Fault(report.scriptErrors, lastWhere, text);
   };
   services.quit = [this] { storyOver = true; };
