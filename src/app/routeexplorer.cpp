@@ -55,22 +55,31 @@ std::string AtRest(const std::string& line, TGraphicComponent& graphics) {
   return std::regex_replace(std::regex_replace(line, kPosition, rest), std::regex(" moving=1"), " moving=0");
 }
 
+// The wait line with a game just loaded standing as it stood when the save
+// was taken: about to run the save point's message (a load resumes at once)
+// and its frames not counted yet.
+std::string Waiting(const std::string& line) {
+  std::string waiting = line.substr(0, line.find(" frames "));
+  if (waiting.starts_with("wait: 1 ")) waiting.replace(0, 8, "wait: 0 ");
+  return waiting;
+}
+
 // The state dump without what may rightly differ between the moment a save
 // is taken and the same choice reached again after loading it: the
 // read-state set (it lasts longer than a game and only grows), which pages
 // were read before, how long the page has stood, the sound streams' play
-// positions, which save files exist, and where moving pictures are on their
-// way.
+// positions, which save files exist (left out of the dump), and where
+// moving pictures are on their way.
 std::string ComparableState(TGame& game) {
-  std::istringstream in(game.Dump());
+  std::istringstream in(game.Dump(false));
   std::string out;
   std::string section;
   for (std::string line; std::getline(in, line);) {
     if (line.starts_with("[")) section = line;
     if (section == "[readstate]") continue;
     if (section == "[sound]" && (line.starts_with("stream ") || line.starts_with("bank "))) continue;
-    if (section == "[save]" && line.starts_with("slot ")) continue;
-    if (section == "[text]" && line.starts_with("page ")) line = line.substr(0, line.find(" typing="));
+    if (section == "[scripts]" && line.starts_with("wait: ")) line = Waiting(line);
+    if (section == "[text]" && line.starts_with("page ")) continue;
     if (section == "[graphics]" && line.starts_with("object ")) line = AtRest(line, game.Graphics());
     if (const size_t read = line.find(" read="); read != std::string::npos) line.erase(read, 7);
     out += line + "\n";
@@ -180,8 +189,11 @@ void TRouteExplorer::NewGame() {
     return platform::SyntheticMovie(kSyntheticMovieFrames);
   };
   game = std::make_unique<TGame>(std::move(services));
-  game->Scripts().interpreter.Hooks().executing = [this](const script::TInstruction& in) {
-    OnInstruction(in);
+  script::TStepHooks& hooks = game->Scripts().interpreter.Hooks();
+  hooks.executing = [this](const script::TInstruction& in) { OnInstruction(in); };
+  hooks.takeSavePoint = [this, take = hooks.takeSavePoint] {
+    take();
+    savePointState = ComparableState(*game);
   };
   if (!game->Boot()) throw std::runtime_error("the game's scripts cannot be read");
   StartStory();
@@ -297,26 +309,24 @@ bool TRouteExplorer::ReturnTo(TBranchPoint& point) {
     return false;
   }
   storyOver = false;
-  std::deque<int32_t> none;
-  if (Play(none) != TStop::Choice) {
-    point.save.clear();
-    Fault(report.badSaves, point.where,
-          "after loading the save taken here the story does not come back to the choice");
-    return false;
-  }
   if (!point.saveChecked) {
     point.saveChecked = true;
     const std::string state = ComparableState(*game);
     if (state != point.state) Fault(report.badSaves, point.where, FirstDifference(point.state, state));
   }
-  return true;
+  std::deque<int32_t> none;
+  if (Play(none) == TStop::Choice) return true;
+  point.save.clear();
+  Fault(report.badSaves, point.where,
+        "after loading the save taken here the story does not come back to the choice");
+  return false;
 }
 
 void TRouteExplorer::AddBranchPoint(std::vector<int32_t> path, std::deque<TFork>& forks) {
   auto point = std::make_shared<TBranchPoint>();
   point->path = std::move(path);
   point->where = choiceWhere;
-  point->state = ComparableState(*game);
+  point->state = savePointState;
   point->id = ++report.branchPoints;
   point->save = TakeSave();
   slotHolds = point->id;

@@ -127,6 +127,8 @@ private:
   std::map<qelib::TString, std::optional<std::set<int32_t>>> modules;
   std::map<std::string, bool> fileFound;
   TPage page;
+  // The comparable state as the newest save point was taken.
+  std::string savePointState;
   // The branch point whose save the slot file holds (0: none).
   int64_t slotHolds = 0;
   std::string choiceWhere;

@@ -92,7 +92,9 @@ public:
   bool Ended() const { return scripts.interpreter.Ended(); }
 
   // The state dump's sections owned by the story, each headed "[name]".
-  std::string Dump();
+  // Without slot files the [save] section leaves out the slot lines, which
+  // read every save file.
+  std::string Dump(bool withSlotFiles = true);
 
   script::TScriptGame& Scripts() { return scripts; }
   const script::TScriptGame& Scripts() const { return scripts; }

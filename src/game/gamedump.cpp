@@ -29,7 +29,7 @@ int32_t TotalCharacters(const TFormattedText& text) {
 
 }  // namespace
 
-std::string TGame::Dump() {
+std::string TGame::Dump(bool withSlotFiles) {
   std::string out = "[scripts]\n" + scripts.Dump();
 
   out += "[text]\n";
@@ -86,7 +86,7 @@ std::string TGame::Dump() {
   graphics.GetScrollPosition(scrollX, scrollY);
   Line(out, "view limits=%d,%d,%d,%d scroll=%d,%d", x0, y0, x1, y1, scrollX, scrollY);
 
-  out += "[save]\n" + saves.Dump();
+  out += "[save]\n" + saves.Dump(withSlotFiles);
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());
   out += "[screens]\n";
   return out;

@@ -13,11 +13,14 @@ namespace {
 
 // Three ways out of one choice: one ends well, one jumps to a module that is
 // not there, one is a choice target naming a module that is not there. The
-// background does not exist, and the last message is never reached.
+// background does not exist, and the last message is never reached. The
+// random draw after the choice's save point comes out differently after a
+// load, which is no fault of the save.
 constexpr const char* kBrokenStory =
     ".unique 1\n"
     "  message \"はじめのページ。\"\n"
     "  bg \"nowhere\", 0\n"
+    "  random GLO[5], 1000\n"
     "  choice 1, {\"まっすぐ行く\", @go}, {\"引き返す\", @back}, {\"消えた章へ\", \"gone\"}\n"
     "go:\n"
     "  message \"まっすぐ行った。\"\n"
@@ -90,6 +93,7 @@ TEST_F(RouteExplorer, FindsEachFaultOfABrokenGame) {
   };
   for (const auto& c : cases) EXPECT_NE(Joined(c.list).find(c.expected), std::string::npos) << report.Text();
   EXPECT_EQ(report.unreachedMessages.size(), 1u) << report.Text();
+  EXPECT_TRUE(report.badSaves.empty()) << report.Text();
   EXPECT_EQ(report.routes, 3);
   EXPECT_EQ(report.messagesReached, 2);
 }
