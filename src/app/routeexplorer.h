@@ -5,9 +5,9 @@
 //
 // The first route plays from the start of the story (StartStory) until a
 // choice or an end. At a choice the explorer takes a save, the branch
-// point; each way out of the choice is played later by loading that save,
-// playing on to the same choice (the state there must be what it was when
-// the save was taken) and taking that way. Pages complete at once, read
+// point; each way out of the choice is played later by loading that save
+// (the loaded game must stand as the game stood when that save point was
+// taken), playing on to the same choice and taking that way. Pages complete at once, read
 // pages are skipped and unread ones clicked through, every text link is
 // followed once, and every instruction a route reaches has its files and
 // targets checked. A branch point without a usable save is reached again by
