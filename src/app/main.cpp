@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/automation.h"
+#include "app/explorer.h"
 #include "app/program.h"
 #include "platform/headless/headless.h"
 
@@ -17,6 +18,7 @@ constexpr const char* kUsage =
     "usage: orv [switches] [GAME_DIR]\n"
     "       orv --headless [--frames N] [--input FILE] [--shot N:FILE.png]... [--dump N:FILE]...\n"
     "           [switches] [GAME_DIR]\n"
+    "       orv --explore [--max-steps N] [--report FILE] [GAME_DIR]\n"
     "\n"
     "Plays the game in GAME_DIR, or the demo game installed beside the program.\n"
     "\n"
@@ -35,13 +37,20 @@ constexpr const char* kUsage =
     "  --frames N        run N frames, then stop (default 1)\n"
     "  --input FILE      scripted input: pointer, keys, wheel, dialog answers, stalls\n"
     "  --shot N:FILE     write a PNG of the window's picture after frame N\n"
-    "  --dump N:FILE     write the engine's state after frame N\n";
+    "  --dump N:FILE     write the engine's state after frame N\n"
+    "\n"
+    "route explorer (no window; plays every choice, reports what is wrong, exit 1 on a fault):\n"
+    "  --explore         play every route of the game breadth first\n"
+    "  --max-steps N     steps a route may take to its next choice or end (default 100000)\n"
+    "  --report FILE     write the report there (JSON for a .json name, else text)\n";
 
 struct TMainArgs {
   TProgramOptions options;
   bool headless = false;
+  bool explore = false;
   bool help = false;
   TAutomation automation;
+  TExplorerRun exploration;
 };
 
 // Throws std::runtime_error on a bad argument.
@@ -56,6 +65,12 @@ void ParseArgs(int argc, char** argv, TMainArgs& args) {
       args.help = true;
     } else if (arg == "--headless") {
       args.headless = true;
+    } else if (arg == "--explore") {
+      args.explore = true;
+    } else if (arg == "--max-steps") {
+      args.exploration.SetMaxSteps(value());
+    } else if (arg == "--report") {
+      args.exploration.report = value();
     } else if (arg == "--frames") {
       args.automation.SetFrames(value());
     } else if (arg == "--input") {
@@ -74,6 +89,7 @@ void ParseArgs(int argc, char** argv, TMainArgs& args) {
       throw std::runtime_error("more than one game folder given");
     }
   }
+  if (args.headless && args.explore) throw std::runtime_error("--headless and --explore cannot be combined");
   if (args.headless) args.automation.CheckOutputFrames();
 }
 
@@ -92,6 +108,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (args.explore) {
+      args.exploration.gameFolder = args.options.gameFolder;
+      return args.exploration.Run();
+    }
     if (args.headless) {
       platform::THeadlessPlatform platform;
       args.options.automation = &args.automation;

@@ -106,13 +106,16 @@ public:
   bool Ended() const { return scripts.interpreter.Ended(); }
 
   // The state dump's sections owned by the story, each headed "[name]".
-  std::string Dump();
+  // Without slot files the [save] section leaves out the slot lines, which
+  // read every save file.
+  std::string Dump(bool withSlotFiles = true);
 
   script::TScriptGame& Scripts() { return scripts; }
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
   TAllZapping& Zapping() { return zapping; }
   TAllText& Text() { return text; }
+  TGraphicComponent& Graphics() { return graphics; }
   const TMessageCommands& Messages() const { return messages; }
   TSaveSystem& Saves() { return saves; }
   const TChoiceCommands& Choices() const { return choiceCommands; }

@@ -29,7 +29,7 @@ int32_t TotalCharacters(const TFormattedText& text) {
 
 }  // namespace
 
-std::string TGame::Dump() {
+std::string TGame::Dump(bool withSlotFiles) {
   std::string out = "[scripts]\n" + scripts.Dump();
 
   out += "[text]\n";
@@ -89,7 +89,7 @@ std::string TGame::Dump() {
   Line(out, "transition running=%d type=%d counter=%d length=%d background=%d", transition.active ? 1 : 0,
        transition.type, transition.counter, transition.length, transition.background ? 1 : 0);
 
-  out += "[save]\n" + saves.Dump();
+  out += "[save]\n" + saves.Dump(withSlotFiles);
   Line(out, "zapping=%d active=%d", zapping.Count(), zapping.ActiveIndex());
   out += "[screens]\n" + DumpScreens();
   return out;

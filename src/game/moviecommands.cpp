@@ -23,6 +23,8 @@ std::filesystem::path Existing(const std::string& virtualPath) {
   return !file.empty() && std::filesystem::is_regular_file(file, error) ? file : std::filesystem::path();
 }
 
+}  // namespace
+
 std::filesystem::path MovieFile(const std::string& name) {
   const std::string base = kMovieFolder + name;
   if (HasExtension(name)) return Existing(base);
@@ -31,8 +33,6 @@ std::filesystem::path MovieFile(const std::string& name) {
   }
   return Existing(base + kPlaceholderExtension);
 }
-
-}  // namespace
 
 TMovieCommands::~TMovieCommands() {
   player.reset();

@@ -27,6 +27,10 @@ class VOveruv;
 constexpr const char* kMovieFolder = "movie/";
 constexpr const char* kMovieExtensions[] = {".mp4", ".webm", ".mkv", ".avi", ".mpg"};
 constexpr const char* kPlaceholderExtension = ".mj";
+
+// The file a movie name (code page 932) stands for in the folder "movie",
+// the placeholder included; empty when there is none.
+std::filesystem::path MovieFile(const std::string& name);
 constexpr int32_t kCursorRestFrames = 60;
 
 class TMovieCommands {

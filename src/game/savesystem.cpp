@@ -296,9 +296,10 @@ void TSaveSystem::SaveGlobalData() {
   files::WriteFileAll(kGlobalFile, image.data(), image.size(), true);
 }
 
-std::string TSaveSystem::Dump() {
+std::string TSaveSystem::Dump(bool withSlotFiles) {
   std::string out = Format("pushed=%d\n", context.push.Count());
   out += Format("savepoint=%d used=%d\n", used > 0 ? 1 : 0, used);
+  if (!withSlotFiles) return out;
   for (const int32_t base : {0, kQuickSlotFirst}) {
     const int32_t count = base == 0 ? kSlotCount : kQuickSlotCount;
     for (int32_t index = 0; index < count; ++index) {

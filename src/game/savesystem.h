@@ -103,8 +103,8 @@ public:
 
   int32_t UsedLength() const { return used; }
   const qelib::TString& Caption() const { return caption; }
-  // The [save] lines of the state dump.
-  std::string Dump();
+  // The [save] lines of the state dump; the slot lines read every save file.
+  std::string Dump(bool withSlotFiles = true);
 
 private:
   std::vector<TRecordEntry> StateTable();

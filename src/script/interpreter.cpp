@@ -106,6 +106,7 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
       return false;
     }
     reportedStall = false;
+    if (hooks.executing) hooks.executing(instruction);
     commands.Run(instruction, context);
     if (StepOverBudget()) return false;
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "script/instruction.h"
 #include "script/interpreterstate.h"
 
 namespace script {
@@ -42,6 +43,10 @@ struct TStepHooks {
   // A new story or the return to the title: the pages and the voice of
   // the run start over.
   std::function<void()> resetStory;
+  // Every instruction just before its command runs, while the module that
+  // holds it is still the running one (the route explorer follows what a
+  // story reaches through it).
+  std::function<void(const TInstruction&)> executing;
   // Character animation and lip-sync, once per step where the game animates.
   TAction animate;
   // The window button bar, run in the message waits before they look at the

@@ -1,0 +1,119 @@
+// The route explorer over the demo game, which must come out clean, and over
+// a small broken game, in which it must find each kind of fault.
+#include "app/routeexplorer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/files.h"
+#include "support/tempdir.h"
+
+namespace {
+
+// Three ways out of one choice: one ends well, one jumps to a module that is
+// not there, one is a choice target naming a module that is not there. The
+// background does not exist, and the last message is never reached. The
+// random draw after the choice's save point comes out differently after a
+// load, which is no fault of the save.
+constexpr const char* kBrokenStory =
+    ".unique 1\n"
+    "  message \"はじめのページ。\"\n"
+    "  bg \"nowhere\", 0\n"
+    "  random GLO[5], 1000\n"
+    "  choice 1, {\"まっすぐ行く\", @go}, {\"引き返す\", @back}, {\"消えた章へ\", \"gone\"}\n"
+    "go:\n"
+    "  message \"まっすぐ行った。\"\n"
+    "  title_reset\n"
+    "  wait 0\n"
+    "back:\n"
+    "  jump \"lost\"\n"
+    "orphan:\n"
+    "  message \"ここには誰も来ない。\"\n"
+    "  return\n";
+
+std::string Joined(const std::vector<TExplorerReport::TFault>& faults) {
+  std::string text;
+  for (const auto& fault : faults) text += fault.where + ": " + fault.what + "\n";
+  return text;
+}
+
+class RouteExplorer : public ::testing::Test {
+protected:
+  TExplorerReport Explore(const std::filesystem::path& game) {
+    TExplorerOptions options;
+    options.gameFolder = game;
+    options.workFolder = dir.path / "data";
+    return TRouteExplorer(options).Run();
+  }
+  // The broken game's folder, its script assembled by the project's tool.
+  std::filesystem::path BrokenGame() {
+    const auto source = dir.path / "start.txt";
+    const auto game = dir.path / "broken";
+    testsupport::WriteText(source, kBrokenStory);
+    std::filesystem::create_directories(game / "misc" / "script");
+    const std::string command = "'" ORVSCRIPT_PROGRAM "' asm '" + source.string() + "' -o '" +
+                                (game / "misc" / "script" / "start.ocb").string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return game;
+  }
+  int RunOrv(const std::string& arguments) {
+    const int status =
+        std::system(("'" ORV_PROGRAM "' --explore " + arguments + " >'" + (dir.path / "stdout.txt").string() +
+                     "' 2>'" + (dir.path / "stderr.txt").string() + "'")
+                        .c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  testsupport::TTempDir dir;
+};
+
+// Every message is reached along the two ways home and the two endings,
+// nothing is missing, and every save taken at a choice loads to the same
+// state.
+TEST_F(RouteExplorer, TheDemoIsClean) {
+  const TExplorerReport report = Explore(ORV_BINARY_DIR "/demo");
+  EXPECT_EQ(report.FaultCount(), 0) << report.Text();
+  EXPECT_GT(report.messagesTotal, 0);
+  EXPECT_EQ(report.messagesReached, report.messagesTotal);
+  EXPECT_GE(report.routes, 4);
+  EXPECT_GE(report.branchPoints, 2);
+}
+
+TEST_F(RouteExplorer, FindsEachFaultOfABrokenGame) {
+  const TExplorerReport report = Explore(BrokenGame());
+  const struct {
+    const std::vector<TExplorerReport::TFault>& list;
+    const char* expected;
+  } cases[] = {
+      {report.missingFiles, "bg: picture \"nowhere\" is not in misc/bg.pk"},
+      {report.missingTargets, "choice: no module \"gone\""},
+      {report.missingTargets, "jump: no module \"lost\""},
+      {report.unreachedMessages, "message 2 \"ここには誰も来ない。\" is never shown"},
+  };
+  for (const auto& c : cases) EXPECT_NE(Joined(c.list).find(c.expected), std::string::npos) << report.Text();
+  EXPECT_EQ(report.unreachedMessages.size(), 1u) << report.Text();
+  EXPECT_TRUE(report.badSaves.empty()) << report.Text();
+  EXPECT_EQ(report.routes, 3);
+  EXPECT_EQ(report.messagesReached, 2);
+}
+
+// From the command line: the summary on the standard output, the report in
+// the file in the form its name asks for, and the exit code.
+TEST_F(RouteExplorer, TheCommandReportsAndFailsOnAFault) {
+  const auto json = dir.path / "report.json";
+  EXPECT_EQ(RunOrv("--report '" + json.string() + "' '" + BrokenGame().string() + "'"), 1);
+  const std::string report = testsupport::ReadText(json);
+  EXPECT_EQ(report.front(), '{');
+  EXPECT_NE(report.find("\"missing_targets\": [\n    {\"where\": \"start:"), std::string::npos) << report;
+  EXPECT_NE(testsupport::ReadText(dir.path / "stderr.txt").find("the explorer found"), std::string::npos);
+  EXPECT_NE(testsupport::ReadText(dir.path / "stdout.txt").find("routes: 3\n"), std::string::npos);
+
+  const auto text = dir.path / "report.txt";
+  EXPECT_EQ(RunOrv("--max-steps 100000 --report '" + text.string() + "'"), 0)
+      << testsupport::ReadText(dir.path / "stderr.txt");
+  EXPECT_NE(testsupport::ReadText(text).find("faults: 0\n"), std::string::npos);
+  EXPECT_EQ(RunOrv("--max-steps 0"), 2);
+}
+
+}  // namespace
