@@ -26,6 +26,7 @@ public:
   // The extras screen draws the picture: the story's layers stay hidden.
   bool Showing() const;
   const screens::TExtrasScreen& Screen() const { return screen; }
+  screens::TExtrasScreen& Screen() { return screen; }
 
 private:
   void RunScreen(script::TStepContext& step);

@@ -127,8 +127,10 @@ public:
   void OpenSaveLoad(bool save, bool locked = false);
   const screens::TSaveLoadScreen& SaveLoadScreen() const { return saveLoad; }
   const TPageScreenCommands& PageScreens() const { return pageScreens; }
+  TPageScreenCommands& PageScreens() { return pageScreens; }
   const screens::TBacklogScreen& Backlog() const { return backlog; }
   const TExtrasCommands& Extras() const { return extras; }
+  TExtrasCommands& Extras() { return extras; }
   // The configuration screen.
   void OpenConfiguration();
   // What a screen is given for one step.

@@ -40,6 +40,10 @@ public:
 
   // The kind of the screen on show, or -1.
   int32_t Showing() const { return showing; }
+  // The screen on show finishes in its next step with this answer.
+  void Answer(float answer) {
+    if (showing >= 0) screen->Answer(answer);
+  }
 
 private:
   void Start(const script::TInstruction& in);

@@ -26,6 +26,7 @@ public:
 
   int32_t State() const { return state; }
   const TTitleScreen& Title() const { return title; }
+  TTitleScreen& Title() { return title; }
   const TGalleryScreen& Gallery() const { return gallery; }
   const TMusicRoomScreen& MusicRoom() const { return musicRoom; }
 

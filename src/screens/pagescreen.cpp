@@ -14,6 +14,7 @@ void TPageScreen::Open(std::span<const uint32_t> given, TScreenContext& context)
   if (context.renderer) context.renderer->CopyScreen(slot::kPageOldPicture, false);
   firstRun = true;
   finished = false;
+  requested.reset();
   SetUp(context);
 }
 
@@ -22,6 +23,11 @@ bool TPageScreen::Run(TScreenContext& context) {
   if (firstRun) {
     fadeCounter = kFadeSteps - 1;
     firstRun = false;
+  }
+  if (requested) {
+    Finish(context, *requested);
+    requested.reset();
+    return false;
   }
   Step(context);
   return !finished;

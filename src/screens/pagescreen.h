@@ -10,6 +10,7 @@
 // make a screen read or write outside it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ public:
   bool Run(TScreenContext& context);
   // The answer for the script.
   float Result() const { return result; }
+  // The screen finishes in its next step with this answer, as if the reader
+  // had given it (a driver without a pointer, such as the route explorer).
+  void Answer(float answer) { requested = answer; }
 
 protected:
   virtual void SetUp(TScreenContext& context) = 0;
@@ -84,6 +88,7 @@ private:
   bool firstRun = true;
   bool finished = false;
   float result = 0.0f;
+  std::optional<float> requested;
 };
 
 }  // namespace screens

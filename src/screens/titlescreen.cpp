@@ -1,6 +1,7 @@
 #include "screens/titlescreen.h"
 
 #include <array>
+#include <utility>
 
 #include "config/inputstate.h"
 #include "config/settings.h"
@@ -106,7 +107,8 @@ void TTitleScreen::RunFadeIn(TScreenContext& context) {
 
 int32_t TTitleScreen::RunMenu(TScreenContext& context) {
   DrawMenu(context);
-  switch (buttons.firedMask) {
+  const uint32_t fired = requested ? std::exchange(requested, 0u) : buttons.firedMask;
+  switch (fired) {
     case kStart:
       Leave(context, 0.0f);
       break;

@@ -36,6 +36,10 @@ public:
   // One step; returns the next extras state and reports leaving.
   int32_t Run(TScreenContext& context, TExtrasReport& report);
 
+  // The menu acts on the button in its next step as if the reader had
+  // clicked it (a driver without a pointer, such as the route explorer).
+  void Press(TButtonId button) { requested = button; }
+
   int32_t Phase() const { return phase; }
   int32_t Counter() const { return counter; }
 
@@ -51,6 +55,7 @@ private:
   bool extraUnlocked = false;
   int32_t phase = kFadeIn;
   int32_t counter = 0;
+  uint32_t requested = 0;
 };
 
 }  // namespace screens
