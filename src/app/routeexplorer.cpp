@@ -25,6 +25,8 @@ constexpr int32_t kExplorerSlot = kSlotCount - 1;
 constexpr uint32_t kFrameMilliseconds = 33;
 // Every movie plays as a short synthetic one, as in automation.
 constexpr int32_t kSyntheticMovieFrames = 45;
+// The main menu has no way back: the explorer takes its first answer.
+constexpr float kMainMenuAnswer = 0.0f;
 
 std::string Utf8(const qelib::TString& cp932) { return qelib::Cp932ToUtf8(cp932); }
 
@@ -64,9 +66,22 @@ std::string Waiting(const std::string& line) {
   return waiting;
 }
 
+// The story's own globals of a globals line: the banks after them (state,
+// gallery and music flags) live in the global file, outside every save,
+// and last longer than a game.
+std::string StoryGlobals(const std::string& line) {
+  std::istringstream in(line);
+  std::string out;
+  for (std::string word; in >> word;) {
+    if (out.empty() || word.starts_with("GLO[")) out += (out.empty() ? "" : " ") + word;
+  }
+  return out;
+}
+
 // The state dump without what may rightly differ between the moment a save
 // is taken and the same choice reached again after loading it: the
-// read-state set (it lasts longer than a game and only grows), which pages
+// read-state set and the global file's flags (they last longer than a game
+// and only grow), which pages
 // were read before, how long the page has stood, the sound streams' play
 // positions, which save files exist (left out of the dump), and where
 // moving pictures are on their way.
@@ -79,6 +94,7 @@ std::string ComparableState(TGame& game) {
     if (section == "[readstate]") continue;
     if (section == "[sound]" && (line.starts_with("stream ") || line.starts_with("bank "))) continue;
     if (section == "[scripts]" && line.starts_with("wait: ")) line = Waiting(line);
+    if (section == "[scripts]" && line.starts_with("globals:")) line = StoryGlobals(line);
     if (section == "[text]" && line.starts_with("page ")) continue;
     if (section == "[graphics]" && line.starts_with("object ")) line = AtRest(line, game.Graphics());
     if (const size_t read = line.find(" read="); read != std::string::npos) line.erase(read, 7);
@@ -225,7 +241,7 @@ TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
     if (game->Scripts().interpreter.State().waitState == script::kWaitChoice) {
       if (plan.empty()) return TStop::Choice;
       Choose(plan);
-    } else if (!FollowLink()) {
+    } else if (!AnswerScreen() && !FollowLink()) {
       input.leftPressed = 1;
       input.leftByKey = 1;
     }
@@ -250,6 +266,29 @@ void TRouteExplorer::Choose(std::deque<int32_t>& plan) {
     plan.pop_front();
   } else {
     input.downPressed = 1;
+  }
+}
+
+bool TRouteExplorer::AnswerScreen() {
+  if (game->Extras().Showing()) {
+    screens::TTitleScreen& title = game->Extras().Screen().Title();
+    if (title.Phase() == screens::TTitleScreen::kMenu) {
+      title.Press(screens::TTitleScreen::kStart);
+    } else {
+      input.leftPressed = 1;
+    }
+    return true;
+  }
+  switch (game->PageScreens().Showing()) {
+    case TPageScreenCommands::kMap:
+    case TPageScreenCommands::kHintBoard:
+      input.rightPressed = 1;
+      return true;
+    case TPageScreenCommands::kMainMenu:
+      game->PageScreens().Answer(kMainMenuAnswer);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -363,7 +402,7 @@ void TRouteExplorer::OnInstruction(const script::TInstruction& in) {
     page = {where, references.links};
     ++report.messagesShown;
   }
-  if (in.opcode == script::op::kChoice) choiceWhere = where;
+  if (in.opcode == script::op::kChoice || in.opcode == script::op::kChoiceEx) choiceWhere = where;
   for (const TMediaReference& media : references.media)
     CheckFile(*module, where, in.opcode, static_cast<int32_t>(media.kind), media.where, media.name);
   for (const int32_t target : references.targets) CheckTarget(*module, where, in.opcode, target);

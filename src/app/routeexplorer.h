@@ -80,8 +80,8 @@ private:
     std::vector<int32_t> links;
   };
 
-  // Where every route starts: the story's start module. (With a title
-  // screen this becomes the title's "start" item.)
+  // Where every route starts: the story's start module, whose title is
+  // left with its start button (see AnswerScreen).
   void StartStory();
   void NewGame();
   // Plays until a choice that the plan does not answer, an end or the step
@@ -90,6 +90,12 @@ private:
   // The input of one step at a choice: the selection moves towards the way,
   // and Enter takes it once it is selected.
   void Choose(std::deque<int32_t>& plan);
+  // The input of one step on a screen that stands in the story's way: the
+  // title starts the story as its start button does (a fade is clicked
+  // through), the map and the hint board are left with the reader's back
+  // click, and the main menu, which has no way back, gives its first
+  // answer. False when no such screen is on show.
+  bool AnswerScreen();
   // Follows a link of the page that was not followed yet; false when none.
   bool FollowLink();
   void Step();
