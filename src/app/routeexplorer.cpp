@@ -192,6 +192,7 @@ TExplorerReport TRouteExplorer::Run() {
 void TRouteExplorer::NewGame() {
   game.reset();
   storyOver = false;
+  routesSetUp = routesOpen = false;
   TGameServices services{settings, input, random};
   services.clock = [this] { return clock; };
   services.diagnostics = [this](script::TDiagnosticLevel level, const std::string& text) {
@@ -235,6 +236,10 @@ void TRouteExplorer::Step() {
 TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
   for (int64_t step = 0; step < options.maxSteps; ++step) {
     if (storyOver || game->Ended() || Stalled()) return TStop::End;
+    if (routesOpen) {
+      if (plan.empty()) return TStop::Choice;
+      TakeRoute(plan);
+    }
     input.ClearEvents();
     // The pointer stays off the window, so only the explorer's keys count.
     input.mouseX = input.mouseY = -1;
@@ -246,6 +251,7 @@ TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
       input.leftByKey = 1;
     }
     Step();
+    routesOpen = std::exchange(routesSetUp, false) && game->Zapping().Count() > 1;
   }
   return TStop::StepLimit;
 }
@@ -267,6 +273,12 @@ void TRouteExplorer::Choose(std::deque<int32_t>& plan) {
   } else {
     input.downPressed = 1;
   }
+}
+
+void TRouteExplorer::TakeRoute(std::deque<int32_t>& plan) {
+  if (plan.front() != game->Zapping().ActiveIndex()) game->SwitchRoute(plan.front());
+  plan.pop_front();
+  routesOpen = false;
 }
 
 bool TRouteExplorer::AnswerScreen() {
@@ -348,13 +360,17 @@ bool TRouteExplorer::ReturnTo(TBranchPoint& point) {
     return false;
   }
   storyOver = false;
+  // A save point after the routes' set-up holds the routes: the load stands
+  // at them already.
+  routesSetUp = false;
+  routesOpen = point.routes && game->Zapping().Count() > 1;
   if (!point.saveChecked) {
     point.saveChecked = true;
     const std::string state = ComparableState(*game);
     if (state != point.state) Fault(report.badSaves, point.where, FirstDifference(point.state, state));
   }
   std::deque<int32_t> none;
-  if (Play(none) == TStop::Choice) return true;
+  if (Play(none) == TStop::Choice && routesOpen == point.routes) return true;
   point.save.clear();
   Fault(report.badSaves, point.where,
         "after loading the save taken here the story does not come back to the choice");
@@ -365,6 +381,7 @@ void TRouteExplorer::AddBranchPoint(std::vector<int32_t> path, std::deque<TFork>
   auto point = std::make_shared<TBranchPoint>();
   point->path = std::move(path);
   point->where = choiceWhere;
+  point->routes = routesOpen;
   point->state = savePointState;
   point->id = ++report.branchPoints;
   point->save = TakeSave();
@@ -374,6 +391,10 @@ void TRouteExplorer::AddBranchPoint(std::vector<int32_t> path, std::deque<TFork>
 
 std::vector<int32_t> TRouteExplorer::OpenWays() const {
   std::vector<int32_t> ways;
+  if (routesOpen) {
+    for (int32_t k = 0; k < game->Zapping().Count(); ++k) ways.push_back(k);
+    return ways;
+  }
   const auto& choices = game->Choices().Choices();
   for (size_t i = 0; i < choices.size(); ++i) {
     if (!choices[i].disabled) ways.push_back(static_cast<int32_t>(i));
@@ -402,7 +423,10 @@ void TRouteExplorer::OnInstruction(const script::TInstruction& in) {
     page = {where, references.links};
     ++report.messagesShown;
   }
-  if (in.opcode == script::op::kChoice || in.opcode == script::op::kChoiceEx) choiceWhere = where;
+  if (in.opcode == script::op::kChoice || in.opcode == script::op::kChoiceEx ||
+      in.opcode == script::op::kZapping)
+    choiceWhere = where;
+  if (in.opcode == script::op::kZapping) routesSetUp = true;
   for (const TMediaReference& media : references.media)
     CheckFile(*module, where, in.opcode, static_cast<int32_t>(media.kind), media.where, media.name);
   for (const int32_t target : references.targets) CheckTarget(*module, where, in.opcode, target);

@@ -4,8 +4,9 @@
 // after a change (see TExplorerReport).
 //
 // The first route plays from the start of the story (StartStory) until a
-// choice or an end. At a choice the explorer takes a save, the branch
-// point; each way out of the choice is played later by loading that save
+// choice, the zapping command's routes or an end. There the explorer takes
+// a save, the branch point; each way out of it (a choice's row, or the
+// zapping route made the one that runs) is played later by loading that save
 // (the loaded game must stand as the game stood when that save point was
 // taken), playing on to the same choice and taking that way. Pages complete at once, read
 // pages are skipped and unread ones clicked through, every text link is
@@ -68,6 +69,7 @@ private:
     std::string state;          // the comparable state dump at the choice
     std::string where;
     bool saveChecked = false;
+    bool routes = false;  // its ways are the zapping routes
   };
   struct TFork {
     std::shared_ptr<TBranchPoint> from;
@@ -96,6 +98,8 @@ private:
   // click, and the main menu, which has no way back, gives its first
   // answer. False when no such screen is on show.
   bool AnswerScreen();
+  // Takes the zapping route the plan names.
+  void TakeRoute(std::deque<int32_t>& plan);
   // Follows a link of the page that was not followed yet; false when none.
   bool FollowLink();
   void Step();
@@ -138,6 +142,10 @@ private:
   // The branch point whose save the slot file holds (0: none).
   int64_t slotHolds = 0;
   std::string choiceWhere;
+  // The zapping command ran in this step, and the routes it set up wait to
+  // be taken (a branch point whose ways are the routes).
+  bool routesSetUp = false;
+  bool routesOpen = false;
   // The instruction that ran last, where errors are reported.
   std::string lastWhere = "start";
 };

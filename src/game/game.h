@@ -114,6 +114,8 @@ public:
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
   TAllZapping& Zapping() { return zapping; }
+  // Makes zapping route k the one that runs; false when there is no route k.
+  bool SwitchRoute(int32_t k) { return zapping.Activate(LoadContext(), k); }
   TAllText& Text() { return text; }
   TGraphicComponent& Graphics() { return graphics; }
   const TMessageCommands& Messages() const { return messages; }

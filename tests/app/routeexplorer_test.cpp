@@ -32,6 +32,33 @@ constexpr const char* kBrokenStory =
     "  message \"ここには誰も来ない。\"\n"
     "  return\n";
 
+// A story that stands in the explorer's way everywhere: it starts at the
+// title, asks a rich choice, opens the map, the hint board and the main
+// menu (which has no way back), and splits into two zapping routes, each
+// with a message of its own.
+constexpr const char* kScreensStory =
+    ".unique 1\n"
+    "  extras\n"
+    "  choice_ex 2, {\"一\", @first, -1, -1, -1, -1}, {\"二\", @second, -1, -1, -1, -1}\n"
+    "first:\n"
+    "  message \"一を選んだ。\"\n"
+    "  jump @pages\n"
+    "second:\n"
+    "  message \"二を選んだ。\"\n"
+    "pages:\n"
+    "  page_screen {0}\n"
+    "  page_screen {1}\n"
+    "  page_screen {2}\n"
+    "  zapping {@near, 1}, {@far, 2}\n"
+    "near:\n"
+    "  message \"近い道。\"\n"
+    "  title_reset\n"
+    "  wait 0\n"
+    "far:\n"
+    "  message \"遠い道。\"\n"
+    "  title_reset\n"
+    "  wait 0\n";
+
 std::string Joined(const std::vector<TExplorerReport::TFault>& faults) {
   std::string text;
   for (const auto& fault : faults) text += fault.where + ": " + fault.what + "\n";
@@ -47,10 +74,11 @@ protected:
     return TRouteExplorer(options).Run();
   }
   // The broken game's folder, its script assembled by the project's tool.
-  std::filesystem::path BrokenGame() {
-    const auto source = dir.path / "start.txt";
-    const auto game = dir.path / "broken";
-    testsupport::WriteText(source, kBrokenStory);
+  std::filesystem::path BrokenGame() { return Game("broken", kBrokenStory); }
+  std::filesystem::path Game(const std::string& name, const char* story) {
+    const auto source = dir.path / (name + ".txt");
+    const auto game = dir.path / name;
+    testsupport::WriteText(source, story);
     std::filesystem::create_directories(game / "misc" / "script");
     const std::string command = "'" ORVSCRIPT_PROGRAM "' asm '" + source.string() + "' -o '" +
                                 (game / "misc" / "script" / "start.ocb").string() + "'";
@@ -68,16 +96,28 @@ protected:
   testsupport::TTempDir dir;
 };
 
-// Every message is reached along the two ways home and the two endings,
-// nothing is missing, and every save taken at a choice loads to the same
-// state.
+// Every message is reached, nothing is missing, and every save taken at a
+// branch point loads to the same state. The routes: four ways to the door
+// (street or river, straight or after a look back at the platform), times
+// two friends to ask, two zapping routes and two endings; the branch points:
+// the first choice twice, then 4 + 8 + 16.
 TEST_F(RouteExplorer, TheDemoIsClean) {
   const TExplorerReport report = Explore(ORV_BINARY_DIR "/demo");
   EXPECT_EQ(report.FaultCount(), 0) << report.Text();
   EXPECT_GT(report.messagesTotal, 0);
   EXPECT_EQ(report.messagesReached, report.messagesTotal);
-  EXPECT_GE(report.routes, 4);
-  EXPECT_GE(report.branchPoints, 2);
+  EXPECT_EQ(report.routes, 32);
+  EXPECT_EQ(report.branchPoints, 30);
+}
+
+// The title is left with its start button, the page screens with an answer,
+// and the rich choice's rows and the zapping routes are ways of their own.
+TEST_F(RouteExplorer, PassesTheScreensAndTakesEveryWay) {
+  const TExplorerReport report = Explore(Game("screens", kScreensStory));
+  EXPECT_EQ(report.FaultCount(), 0) << report.Text();
+  EXPECT_EQ(report.messagesReached, 4) << report.Text();
+  EXPECT_EQ(report.routes, 4);
+  EXPECT_EQ(report.branchPoints, 3);
 }
 
 TEST_F(RouteExplorer, FindsEachFaultOfABrokenGame) {
