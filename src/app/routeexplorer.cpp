@@ -211,6 +211,7 @@ void TRouteExplorer::NewGame() {
   hooks.takeSavePoint = [this, take = hooks.takeSavePoint] {
     take();
     savePointState = ComparableState(*game);
+    savePointHoldsRoutes = routesSetUp;
   };
   if (!game->Boot()) throw std::runtime_error("the game's scripts cannot be read");
   StartStory();
@@ -360,10 +361,10 @@ bool TRouteExplorer::ReturnTo(TBranchPoint& point) {
     return false;
   }
   storyOver = false;
-  // A save point after the routes' set-up holds the routes: the load stands
-  // at them already.
+  // A save point taken after the routes' set-up holds the routes: the load
+  // stands at them already.
   routesSetUp = false;
-  routesOpen = point.routes && game->Zapping().Count() > 1;
+  routesOpen = point.loadsAtRoutes;
   if (!point.saveChecked) {
     point.saveChecked = true;
     const std::string state = ComparableState(*game);
@@ -382,6 +383,7 @@ void TRouteExplorer::AddBranchPoint(std::vector<int32_t> path, std::deque<TFork>
   point->path = std::move(path);
   point->where = choiceWhere;
   point->routes = routesOpen;
+  point->loadsAtRoutes = routesOpen && savePointHoldsRoutes;
   point->state = savePointState;
   point->id = ++report.branchPoints;
   point->save = TakeSave();

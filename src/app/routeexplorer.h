@@ -69,7 +69,8 @@ private:
     std::string state;          // the comparable state dump at the choice
     std::string where;
     bool saveChecked = false;
-    bool routes = false;  // its ways are the zapping routes
+    bool routes = false;         // its ways are the zapping routes
+    bool loadsAtRoutes = false;  // its save was taken after their set-up
   };
   struct TFork {
     std::shared_ptr<TBranchPoint> from;
@@ -139,6 +140,9 @@ private:
   TPage page;
   // The comparable state as the newest save point was taken.
   std::string savePointState;
+  // The newest save point was taken in the step that set up zapping routes,
+  // after them.
+  bool savePointHoldsRoutes = false;
   // The branch point whose save the slot file holds (0: none).
   int64_t slotHolds = 0;
   std::string choiceWhere;
