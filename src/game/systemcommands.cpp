@@ -11,7 +11,11 @@ void TSystemCommands::Register(script::TCommandTable& table) {
   });
   table.Register(op::kTitleReset, [this](TIn, TCtx context) {
     c.interpreter.ResetToTitle(context.settings);
-    if (c.endRun) c.endRun();
+    // The run ends with this step: what follows belongs to no run, and must
+    // neither mark pages read nor reach the global file.
+    if (!c.endRun) return;
+    c.endRun();
+    c.interpreter.EndStep();
   });
   table.Register(op::kGalleryTest, [this](TIn, TCtx) {
     if (float* result = c.variables.Resolve(kResult))

@@ -218,15 +218,18 @@ TEST_F(TSoundCommandsTest, TheEffectWaitEndsWithTheEffectOrAClick) {
   EXPECT_EQ(harness.system->BankVoicesPlaying(1), 0);
 }
 
+// The title reset ends the run, and nothing after it runs in that step.
 TEST_F(TSoundCommandsTest, QuitClosesAndTheTitleResetEndsTheRun) {
   TModuleBuilder start;
   start.Op(op::kSet, {script::VariableRef("GLO", 7), script::kAssignSet, F(1.0f)});
-  start.Op(op::kTitleReset, {});
   start.Op(op::kQuit, {});
+  start.Op(op::kTitleReset, {});
+  start.Op(op::kSet, {script::VariableRef("GLO", 8), script::kAssignSet, F(1.0f)});
   start.Op(op::kWait, {F(0.0f)});
   Start(start);
   Frames(1);
   EXPECT_EQ(*game->Scripts().variables.Global(7), 0.0f);
+  EXPECT_EQ(*game->Scripts().variables.Global(8), 0.0f);
   EXPECT_EQ(runEnds, 1);
   EXPECT_EQ(quits, 1);
 }
