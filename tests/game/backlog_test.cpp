@@ -9,11 +9,11 @@
 #include "files/files.h"
 #include "game/game.h"
 #include "platform/audio/headlessaudiodevice.h"
-#include "qelib/codepage.h"
 #include "script/opcodetable.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsystem.h"
+#include "storyfixture.h"
 
 namespace {
 
@@ -22,20 +22,7 @@ using scripttest::TModuleBuilder;
 namespace op = script::op;
 
 // A text of the module's pool from UTF-8, as the assembler stores it.
-uint32_t Text(TModuleBuilder& module, const std::string& utf8) {
-  std::vector<uint8_t>& pool = module.Image().text;
-  const auto at = uint32_t(pool.size());
-  const qelib::TString bytes = qelib::Utf8ToCp932(utf8);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = uint8_t(bytes[i]);
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    pool.push_back(lead ? b : 0);
-    pool.push_back(lead ? uint8_t(bytes[++i]) : b);
-  }
-  pool.push_back(0);
-  pool.push_back(0);
-  return at;
-}
+uint32_t Text(TModuleBuilder& module, const std::string& utf8) { return gametest::Utf8Text(module, utf8); }
 
 struct TStory {
   TStory(TModuleBuilder& start, TSoundSystem* sound) : game(Services(start, sound)) {
