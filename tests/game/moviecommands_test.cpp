@@ -3,13 +3,9 @@
 // the names it looks for, and movies that cannot play.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
-
 #include "../script/modulebuilder.h"
-#include "files/files.h"
 #include "game/game.h"
-#include "support/files.h"
+#include "gamefolder.h"
 
 namespace {
 
@@ -22,28 +18,12 @@ constexpr int32_t kMovieFrames = 10;
 class TMovieCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::random_device seed;
-    root = std::filesystem::temp_directory_path() /
-           ("orv-movies-" + std::to_string(seed()) + "-" + std::to_string(seed()));
     for (const char* name : {"movie/intro.webm", "movie/still.mj", "movie/broken.mp4"})
-      testsupport::WriteText(root / "program" / name, "movie");
-    files::TFileRoots roots;
-    roots.programFolder = root / "program";
-    roots.userDataFolder = root / "user";
-    roots.mountsFile = root / "mounts";
-    testsupport::WriteText(roots.mountsFile, "");
-    files::TFileHooks hooks;
-    hooks.fileError = [](const std::string&) { return false; };
-    hooks.postQuit = [] {};
-    files::Initialise(roots, hooks);
+      folder.Write(name, {'m', 'o', 'v', 'i', 'e'});
+    folder.Open();
   }
 
-  void TearDown() override {
-    game.reset();
-    files::Release();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
+  void TearDown() override { game.reset(); }
 
   // The story plays the movie, then sets GLO[1] and waits.
   void Start(const std::string& name, uint32_t skipFlag) {
@@ -89,7 +69,7 @@ protected:
     return limit;
   }
 
-  std::filesystem::path root;
+  gametest::TGameFolder folder{"orv-movies"};
   TSettings settings;
   TInputState input;
   qelib::TRandom random;

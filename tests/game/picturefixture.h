@@ -5,17 +5,13 @@
 // changes waited and which joined a batch.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-
 #include "../script/modulebuilder.h"
 #include "config/inputstate.h"
 #include "config/settings.h"
 #include "files/files.h"
-#include "files/packwriter.h"
 #include "game/picturecommands.h"
 #include "game/scenedraw.h"
+#include "gamefolder.h"
 #include "graphics/pixel.h"
 #include "graphics/voveruv.h"
 #include "orvimage/sgencoder.h"
@@ -64,20 +60,9 @@ inline Bytes Character(uint32_t rgb) {
 class TPictureTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::random_device seed;
-    root = std::filesystem::temp_directory_path() /
-           ("orv-pictures-" + std::to_string(seed()) + "-" + std::to_string(seed()));
-    Pack("misc/bg.pk", {{"room.sg", Background()}});
-    Pack("misc/chr.pk", {{"mika.sg", Character(kMikaColour)}, {"ren.sg", Character(kRenColour)}});
-    files::TFileRoots roots;
-    roots.programFolder = root / "program";
-    roots.userDataFolder = root / "user";
-    roots.mountsFile = root / "mounts";
-    Write(roots.mountsFile, {});
-    files::TFileHooks hooks;
-    hooks.fileError = [](const std::string&) { return false; };
-    hooks.postQuit = [] {};
-    files::Initialise(roots, hooks);
+    folder.Pack("misc/bg.pk", {{"room.sg", Background()}});
+    folder.Pack("misc/chr.pk", {{"mika.sg", Character(kMikaColour)}, {"ren.sg", Character(kRenColour)}});
+    folder.Open();
     renderer.Init(kScreenWidth, kScreenHeight, 1024, 256, 0, {}, 1.0f, nullptr);
     pictures.Register(scripts.interpreter.Commands());
     RegisterTransitions();
@@ -94,24 +79,7 @@ protected:
   }
   virtual void ComposeFrame() { ComposePictures(graphics, &renderer); }
 
-  void TearDown() override {
-    graphics.ReleaseAll(&renderer);
-    files::Release();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-
-  static void Write(const std::filesystem::path& file, const Bytes& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-
-  void Pack(const std::string& pack, const std::vector<std::pair<std::string, Bytes>>& members) {
-    std::vector<TPackInput> inputs;
-    for (const auto& [name, bytes] : members) inputs.push_back(TPackInput{name, bytes, {}, 0, 0});
-    Write(root / "program" / pack, BuildPack(inputs, TPackOptions{}));
-  }
+  void TearDown() override { graphics.ReleaseAll(&renderer); }
 
   void Start(scripttest::TModuleBuilder& start) {
     auto modules = std::make_unique<script::TMemoryModuleSource>();
@@ -144,7 +112,7 @@ protected:
     return renderer.BackBuffer()[size_t(y) * kScreenWidth + size_t(x)] & 0xFFFFFF;
   }
 
-  std::filesystem::path root;
+  TGameFolder folder{"orv-pictures"};
   TSettings settings;
   TInputState input;
   qelib::TRandom random;

@@ -3,14 +3,9 @@
 // not, quitting and the title reset.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
-
 #include "../script/modulebuilder.h"
-#include "files/files.h"
-#include "files/packwriter.h"
 #include "game/game.h"
+#include "gamefolder.h"
 #include "sound/gamechannels.h"
 #include "sound/pxwriter.h"
 #include "sound/soundfixtures.h"
@@ -34,44 +29,17 @@ std::vector<uint8_t> Sound(size_t frames, int channels, std::optional<uint32_t> 
 class TSoundCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::random_device seed;
-    root = std::filesystem::temp_directory_path() /
-           ("orv-sounds-" + std::to_string(seed()) + "-" + std::to_string(seed()));
     Pack("sound/music.pk", {{"tune.px", Sound(kRate * 3, 2, 0)}});
     Pack("misc/se.pk", {{"chime.px", Sound(kRate, 1, std::nullopt)}});
-    files::TFileRoots roots;
-    roots.programFolder = root / "program";
-    roots.userDataFolder = root / "user";
-    roots.mountsFile = root / "mounts";
-    Write(roots.mountsFile, {});
-    files::TFileHooks hooks;
-    hooks.fileError = [](const std::string&) { return false; };
-    hooks.postQuit = [] {};
-    files::Initialise(roots, hooks);
+    folder.Open();
   }
 
-  void TearDown() override {
-    game.reset();
-    files::Release();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-
-  static void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  void TearDown() override { game.reset(); }
 
   // The pack goes to the program folder and to the harness, which opens
   // the streams.
-  void Pack(const std::string& pack,
-            const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members) {
-    std::vector<TPackInput> inputs;
-    for (const auto& [name, bytes] : members) inputs.push_back(TPackInput{name, bytes, {}, 0, 0});
-    const std::vector<uint8_t> bytes = BuildPack(inputs, TPackOptions{});
-    Write(root / "program" / pack, bytes);
-    harness.files[pack] = bytes;
+  void Pack(const std::string& pack, const gametest::TGameFolder::TMembers& members) {
+    harness.files[pack] = folder.Pack(pack, members);
   }
 
   void Start(TModuleBuilder& start) {
@@ -109,7 +77,7 @@ protected:
 
   bool DumpHas(const std::string& line) { return game->Dump().find(line) != std::string::npos; }
 
-  std::filesystem::path root;
+  gametest::TGameFolder folder{"orv-sounds"};
   soundtest::TSoundHarness harness;
   TSettings settings;
   TInputState input;

@@ -146,7 +146,7 @@ TEST_F(TTransitionTest, AnAnimatedMaskLeavesTheWindowFrameIntact) {
     std::snprintf(name, sizeof name, "yashichi_%05d.sg", k);
     frames.emplace_back(name, Plain(k < 15 ? 0x000000 : 0xFFFFFF, 64, 64));
   }
-  Pack(kAnimatedMaskPack, frames);
+  folder.Pack(kAnimatedMaskPack, frames);
   const Bytes frameImage = Plain(0x123456, 32, 16);
   ASSERT_TRUE(
       renderer.ImageSlots().LoadImageFile(slot::kFrameImageFirst, frameImage.data(), frameImage.size()));

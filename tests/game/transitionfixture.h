@@ -21,8 +21,8 @@ class TTransitionTest : public TPictureTest {
 protected:
   void SetUp() override {
     TPictureTest::SetUp();
-    Pack("misc/bg.pk", {{"room.sg", Background()}, {"hall.sg", Plain(kHallColour)}});
-    Pack("misc/grp.pk", {{"trans/dark.sg", Plain(0x000000)}});
+    folder.Pack("misc/bg.pk", {{"room.sg", Background()}, {"hall.sg", Plain(kHallColour)}});
+    folder.Pack("misc/grp.pk", {{"trans/dark.sg", Plain(0x000000)}});
   }
   void RegisterTransitions() override {
     transitionCommands.Register(scripts.interpreter.Commands());
