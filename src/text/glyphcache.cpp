@@ -63,8 +63,8 @@ void GlyphCache::Create(platform::TGlyphRasteriser* fonts, const uint8_t* produc
   const size_t cell = size_t(w) * size_t(h), frameCell = size_t(frameWidth) * size_t(frameHeight);
   coverage = ZeroPlane(size_t(capacity) * cell);
   frame = ZeroPlane(size_t(capacity) * frameCell);
-  customCoverage.assign(size_t(customCapacity) * cell, 0);
-  customFrame.assign(size_t(customCapacity) * frameCell, 0);
+  customCoverage = ZeroPlane(size_t(customCapacity) * cell);
+  customFrame = ZeroPlane(size_t(customCapacity) * frameCell);
   const size_t entries = size_t(capacity) + size_t(customCapacity) + 1;
   coverageInk.assign(entries, {0, uint16_t(h)});
   frameInk.assign(entries, {0, uint16_t(frameHeight)});
@@ -85,8 +85,8 @@ void GlyphCache::Release() {
   codeMap = {};
   coverage.reset();
   frame.reset();
-  customCoverage = {};
-  customFrame = {};
+  customCoverage.reset();
+  customFrame.reset();
   customList = {};
   scratch = {};
   coverageInk = {};
@@ -189,12 +189,14 @@ void GlyphCache::Rebuild(int32_t strikeCount, int32_t decorationKind, int32_t ce
   if (codeMap.empty()) return;
   const int32_t savedCount = customCount;
   const std::vector<uint16_t> savedList = customList;
-  const std::vector<uint8_t> savedCoverage = customCoverage;
+  const size_t cell = size_t(w) * size_t(h);
+  const std::vector<uint8_t> savedCoverage(customCoverage.get(),
+                                           customCoverage.get() + size_t(customCount) * cell);
   const std::vector<uint16_t> savedMap = codeMap;
   Create(rasteriser, product, w, h, strikeCount, decorationKind, cellCount, face_, customCapacity);
   customCount = savedCount;
   customList = savedList;
-  customCoverage = savedCoverage;
+  std::copy(savedCoverage.begin(), savedCoverage.end(), customCoverage.get());
   // The saved outline cells were made for the old radius and decoration;
   // they are made again from the kept coverage instead.
   for (int32_t i = 0; i < customCount; ++i) {

@@ -138,9 +138,10 @@ private:
   int32_t customCapacity = 0;
   int32_t customCount = 0;
   std::vector<uint16_t> codeMap;
-  // The two planes of the cache's cells come zeroed from the system, which
-  // hands out their pages when they are first written: a cache sized for
-  // thousands of glyphs costs nothing at start-up for the cells not used.
+  // The planes of the cache's cells, cached characters and custom pictures
+  // alike, come zeroed from the system, which hands out their pages when
+  // they are first written: a cache sized for thousands of glyphs costs
+  // nothing at start-up for the cells not used.
   struct TFreePlane {
     void operator()(uint8_t* plane) const;
   };
@@ -148,8 +149,8 @@ private:
   static TPlane ZeroPlane(size_t bytes);
   TPlane coverage;
   TPlane frame;
-  std::vector<uint8_t> customCoverage;
-  std::vector<uint8_t> customFrame;
+  TPlane customCoverage;
+  TPlane customFrame;
   std::vector<uint16_t> customList;
   glyphs::TCanvas scratch;
   // By map entry, for the coverage plane and the frame plane.

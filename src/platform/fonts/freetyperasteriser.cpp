@@ -66,17 +66,18 @@ class TFreeTypeRasteriser : public TGlyphRasteriser {
 public:
   TFreeTypeRasteriser() {
     if (FT_Init_FreeType(&library) != 0) library = nullptr;
-    config = FcInitLoadConfigAndFonts();
+    // Fontconfig's configuration for the whole process, read once however
+    // many rasterisers and menus look fonts up.
+    fontconfigReady = FcInit();
   }
   ~TFreeTypeRasteriser() override {
-    if (config) FcConfigDestroy(config);
     if (library) FT_Done_FreeType(library);
   }
   TFreeTypeRasteriser(const TFreeTypeRasteriser&) = delete;
   TFreeTypeRasteriser& operator=(const TFreeTypeRasteriser&) = delete;
 
   std::unique_ptr<TGlyphFace> OpenFace(const std::string& family, int32_t emHeight) override {
-    if (!library || !config) return nullptr;
+    if (!library || !fontconfigReady) return nullptr;
     std::string file;
     int index = 0;
     if (!Match(family.empty() ? kDefaultFamily : family, file, index)) return nullptr;
@@ -85,10 +86,10 @@ public:
 
   std::vector<std::string> JapaneseFamilies() override {
     std::set<std::string> names;
-    if (!config) return {};
+    if (!fontconfigReady) return {};
     FcPattern* pattern = JapanesePattern();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet* fonts = FcFontList(config, pattern, objects);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
       // A font may carry its family in several languages; the first one is
       // the name fontconfig matches on.
@@ -116,10 +117,10 @@ private:
   bool Match(const std::string& family, std::string& file, int& index) {
     FcPattern* pattern = JapanesePattern();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return false;
     FcChar8* path = nullptr;
@@ -131,7 +132,7 @@ private:
   }
 
   FT_Library library = nullptr;
-  FcConfig* config = nullptr;
+  bool fontconfigReady = false;
 };
 
 // Every face comes from the first face of one file, whatever family is asked

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/posix/largeblocks.h"
+
 namespace platform {
 
 namespace {
@@ -146,6 +148,9 @@ bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) 
   CreatePictureTexture();
 
   IMGUI_CHECKVERSION();
+  // The font file read whole and the atlas texture go on large pages.
+  ImGui::SetAllocatorFunctions([](size_t bytes, void*) { return LargeBlockMalloc(bytes); },
+                               [](void* block, void*) { LargeBlockFree(block); });
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/audio/audiodevice.h"
 #include "platform/fonts/glyphrasteriser.h"
+#include "platform/posix/largeblocks.h"
 #include "platform/posix/system.h"
 #include "platform/sdl/sdldisplay.h"
 
@@ -115,7 +116,12 @@ private:
 
 class TSdlPlatform : public TPlatform {
 public:
-  TSdlPlatform() { SDL_Init(SDL_INIT_EVENTS); }
+  TSdlPlatform() {
+    // SDL's textures and window surfaces are whole pictures: they go on
+    // large pages (see largeblocks.h).
+    SDL_SetMemoryFunctions(LargeBlockMalloc, LargeBlockCalloc, LargeBlockRealloc, LargeBlockFree);
+    SDL_Init(SDL_INIT_EVENTS);
+  }
   ~TSdlPlatform() override {
     display.Close();
     SDL_Quit();

@@ -1,8 +1,11 @@
 #include "platform/sdl/uifont.h"
 
 #include <fontconfig/fontconfig.h>
-#include <imgui_impl_sdlrenderer.h>
 
+#include <imgui_impl_sdlrenderer.h>
+#include <climits>
+
+#include "platform/posix/largeblocks.h"
 #include "platform/sdl/sdlcontext.h"
 
 namespace platform {
@@ -65,27 +68,35 @@ void TUiFont::Refresh() {
   ranges.push_back(0);
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   atlas.Clear();
-  if (path.empty() || !atlas.AddFontFromFileTTF(path.c_str(), size, nullptr, ranges.Data))
+  // The atlas owns the font's bytes and frees them through ImGui's
+  // allocator, which the display set to the large-block functions.
+  size_t bytes = 0;
+  void* font = path.empty() ? nullptr : LargeBlockMapFile(path, bytes);
+  if (font != nullptr && bytes <= size_t(INT_MAX)) {
+    atlas.AddFontFromMemoryTTF(font, int(bytes), size, nullptr, ranges.Data);
+  } else {
+    LargeBlockFree(font);
     atlas.AddFontDefault();
+  }
   // The renderer's next frame makes the texture of the new atlas.
   ImGui_ImplSDLRenderer_DestroyFontsTexture();
 }
 
 std::string FindJapaneseUiFont() {
   std::string path;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return path;
+  // The process's one configuration, which the glyph rasteriser shares:
+  // fontconfig reads its files and caches once.
+  if (!FcInit()) return path;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("MS Gothic:lang=ja"));
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
   return path;
 }
 
