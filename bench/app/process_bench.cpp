@@ -29,6 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kStartRuns = 25;
+// A pause before each start: run back to back, a start overlaps the X
+// server and the kernel still releasing the previous run's window and
+// memory (some 60 ms on two cores), which a player's one start never meets.
+constexpr auto kStartSettle = std::chrono::milliseconds(200);
 constexpr double kStartGoalMs = 150.0, kStartLimitMs = 200.0;
 // The demo types its first page for a few seconds after start; the screen
 // is static well before the settling time is over.
@@ -72,6 +76,7 @@ void StartUp(const fs::path& home) {
   std::vector<double> ms, cpuMs;
   for (int run = 0; run < kStartRuns; ++run) {
     fs::remove(mark);
+    std::this_thread::sleep_for(kStartSettle);
     const double start = MonotonicSeconds();
     const pid_t pid =
         Spawn(home, {"LD_PRELOAD=" ORV_FIRST_PRESENT, "ORV_BENCH_PRESENT_FILE=" + mark.string()});

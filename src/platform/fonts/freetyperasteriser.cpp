@@ -5,7 +5,10 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
+#include <utility>
 
 #include "platform/fonts/glyphrasteriser.h"
 
@@ -114,7 +117,18 @@ private:
     return pattern;
   }
 
+  // The text's font slots mostly ask for one family: each is matched once.
   bool Match(const std::string& family, std::string& file, int& index) {
+    if (const auto known = matches.find(family); known != matches.end()) {
+      std::tie(file, index) = known->second;
+      return true;
+    }
+    if (!MatchFontconfig(family, file, index)) return false;
+    matches.emplace(family, std::pair(file, index));
+    return true;
+  }
+
+  bool MatchFontconfig(const std::string& family, std::string& file, int& index) {
     FcPattern* pattern = JapanesePattern();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -133,6 +147,7 @@ private:
 
   FT_Library library = nullptr;
   bool fontconfigReady = false;
+  std::map<std::string, std::pair<std::string, int>> matches;
 };
 
 // Every face comes from the first face of one file, whatever family is asked
