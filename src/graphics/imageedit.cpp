@@ -13,7 +13,7 @@ void ExpandImage(TImage& image, const TBlendTables& tables) {
   if (image.form == kFormDirect) return;
   if (image.form == kFormPaletteDelta && image.alpha) return;
   const size_t w = size_t(image.width);
-  std::vector<uint32_t> pixels(w * size_t(image.height));
+  TPixelVector pixels(w * size_t(image.height), 0);
   const uint32_t undrawn = image.alpha ? kTransparentPixel : 0;
   for (int32_t y = 0; y < image.height; ++y) {
     uint32_t* row = &pixels[size_t(y) * w];

@@ -1,5 +1,6 @@
 #include "graphics/jpegdecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -30,15 +31,14 @@ struct TJpegError {
 }
 void IgnoreJpegMessage(j_common_ptr) {}
 
-// Rows decoded at a time into a strip small enough to stay in the cache.
+// Rows decoded at a time.
 constexpr uint32_t kStripRows = 8;
 
-// Decodes, appending the pixels row by row to out, which the caller
-// reserved for width * height: the image is written once, with no zero fill
-// before it. Kept free of objects with destructors (out is the caller's)
-// because a libjpeg error leaves by longjmp.
-bool DecodeInto(const uint8_t* data, size_t size, uint32_t width, uint32_t height, uint32_t* strip,
-                uint8_t* const rgbRow, std::vector<uint32_t>& out) {
+// Decodes into pixels, width * height of them, writing each row in place.
+// Kept free of objects with destructors because a libjpeg error leaves by
+// longjmp.
+bool DecodeInto(const uint8_t* data, size_t size, uint32_t width, uint32_t height, uint8_t* const rgbRow,
+                uint32_t* pixels) {
   jpeg_decompress_struct info;
   TJpegError error;
   info.err = jpeg_std_error(&error.manager);
@@ -58,25 +58,26 @@ bool DecodeInto(const uint8_t* data, size_t size, uint32_t width, uint32_t heigh
   info.out_color_space = rgbRow ? JCS_RGB : kDirectSpace;
   jpeg_start_decompress(&info);
   while (info.output_scanline < height) {
+    uint32_t* const first = pixels + size_t(info.output_scanline) * width;
     uint32_t rows = 0;
     if (rgbRow) {
       JSAMPROW row = rgbRow;
       rows = jpeg_read_scanlines(&info, &row, 1);
       for (uint32_t x = 0; x < width * rows; ++x) {
         const uint8_t* p = rgbRow + 3 * size_t(x);
-        strip[x] = MakePixel(p[2], p[1], p[0], 255);
+        first[x] = MakePixel(p[2], p[1], p[0], 255);
       }
     } else {
       JSAMPROW rowPointers[kStripRows];
-      for (uint32_t r = 0; r < kStripRows; ++r)
-        rowPointers[r] = reinterpret_cast<JSAMPROW>(strip + size_t(r) * width);
-      rows = jpeg_read_scanlines(&info, rowPointers, kStripRows);
+      const uint32_t wanted = std::min(kStripRows, height - info.output_scanline);
+      for (uint32_t r = 0; r < wanted; ++r)
+        rowPointers[r] = reinterpret_cast<JSAMPROW>(first + size_t(r) * width);
+      rows = jpeg_read_scanlines(&info, rowPointers, wanted);
     }
     if (rows == 0) {
       jpeg_destroy_decompress(&info);
       return false;
     }
-    out.insert(out.end(), strip, strip + size_t(rows) * width);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -85,14 +86,13 @@ bool DecodeInto(const uint8_t* data, size_t size, uint32_t width, uint32_t heigh
 
 }  // namespace
 
-bool DecodeJpeg(const uint8_t* data, size_t size, int32_t width, int32_t height, std::vector<uint32_t>& out) {
+bool DecodeJpeg(const uint8_t* data, size_t size, int32_t width, int32_t height, TPixelVector& out) {
   if (width <= 0 || height <= 0 || size == 0) return false;
-  std::vector<uint32_t> pixels;
-  pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-  std::vector<uint32_t> strip(static_cast<size_t>(width) * kStripRows);
+  // The picture's rows are written once, by libjpeg, with no fill before.
+  TPixelVector pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   std::vector<uint8_t> rgbRow(kDecodesDirect ? 0 : static_cast<size_t>(width) * 3);
-  if (!DecodeInto(data, size, uint32_t(width), uint32_t(height), strip.data(),
-                  kDecodesDirect ? nullptr : rgbRow.data(), pixels)) {
+  if (!DecodeInto(data, size, uint32_t(width), uint32_t(height), kDecodesDirect ? nullptr : rgbRow.data(),
+                  pixels.data())) {
     return false;
   }
   out = std::move(pixels);

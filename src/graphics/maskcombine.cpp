@@ -97,7 +97,7 @@ void PrepareMask(TImageSlots& slots, int32_t mask) {
   TImage& image = set->First();
   if (image.form == kFormDirect || !image.HasPixels()) return;
   const size_t w = size_t(image.width);
-  std::vector<uint32_t> pixels(w * size_t(image.height));
+  TPixelVector pixels(w * size_t(image.height), 0);
   for (int32_t y = 0; y < image.height; ++y) {
     uint32_t* row = &pixels[size_t(y) * w];
     if (!MaskRow(image, slots.Tables(), y, row)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/blendtables.h"
+#include "graphics/pixelvector.h"
 
 // How a TImage keeps its pixels.
 enum TStorageForm : int32_t {
@@ -38,7 +39,7 @@ public:
   bool alpha = false;
   int32_t form = kFormDirect;
   // Form 0: the pixels. Other forms use data instead.
-  std::vector<uint32_t> pixels;
+  graphics::TPixelVector pixels;
   // Forms 1 to 4: the coded bytes (2: palette words then index bytes).
   std::vector<uint8_t> data;
   int32_t tilesAcross = 0, tilesDown = 0;

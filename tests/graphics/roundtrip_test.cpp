@@ -27,7 +27,7 @@ TImageSet Encoded(const TPixelPlane& picture, int32_t coding) {
 
 std::vector<uint32_t> Expanded(TImageSet set) {
   ExpandImage(set.First(), Tables());
-  return set.First().pixels;
+  return fixtures::Plain(set.First().pixels);
 }
 
 double MeanColourError(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
@@ -88,7 +88,7 @@ TEST(RoundTrip, QuantisedCodingsStayClose) {
   const auto file = fixtures::File({orvimage::JpegChunk(smooth, 95, 99, {})});
   TImageSet jpeg;
   ASSERT_TRUE(LoadImageFile(file.data(), file.size(), jpeg, Tables()));
-  EXPECT_LT(MeanColourError(jpeg.First().pixels, fixtures::Premultiplied(smooth)), 2.0);
+  EXPECT_LT(MeanColourError(fixtures::Plain(jpeg.First().pixels), fixtures::Premultiplied(smooth)), 2.0);
   EXPECT_EQ(PixelX(jpeg.First().pixels[100]), 255u);
 }
 

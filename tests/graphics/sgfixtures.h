@@ -5,10 +5,16 @@
 
 #include "graphics/pixel.h"
 #include "graphics/pixelplane.h"
+#include "graphics/pixelvector.h"
 #include "graphics/sgformat.h"
 #include "orvimage/sgencoder.h"
 
 namespace fixtures {
+
+// A picture's pixels as a plain vector, to compare with expected values.
+inline std::vector<uint32_t> Plain(const graphics::TPixelVector& pixels) {
+  return {pixels.begin(), pixels.end()};
+}
 
 using Bytes = std::vector<uint8_t>;
 

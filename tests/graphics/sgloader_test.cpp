@@ -27,7 +27,7 @@ bool Load(const Bytes& file, TImageSet& set) {
 // Every pixel of the image as its row decoder gives it; rows that cannot be
 // decoded keep the marker.
 std::vector<uint32_t> Drawn(const TImage& image, uint32_t marker = 0x00ABCDEF) {
-  if (image.form == kFormDirect && image.HasPixels()) return image.pixels;
+  if (image.form == kFormDirect && image.HasPixels()) return fixtures::Plain(image.pixels);
   std::vector<uint32_t> pixels(size_t(image.width) * size_t(image.height), marker);
   std::vector<uint32_t> row(size_t(image.width));
   for (int32_t y = 0; y < image.height; ++y) {
@@ -61,19 +61,20 @@ TEST(SgLoader, SkipsLowDepthAndUnknownChunks) {
   TImageSet set;
   ASSERT_TRUE(Load(file, set));
   ASSERT_EQ(set.Count(), 1);
-  EXPECT_EQ(set.First().pixels, (std::vector<uint32_t>{MakePixel(10, 20, 30, 0)}));
+  EXPECT_EQ(fixtures::Plain(set.First().pixels), (std::vector<uint32_t>{MakePixel(10, 20, 30, 0)}));
 }
 
 TEST(SgLoader, RawPixelsWithAndWithoutAlpha) {
   TImageSet set;
   ASSERT_TRUE(Load(fixtures::File({fixtures::RgbChunk(0, 2, 1, 24, {1, 2, 3, 4, 5, 6})}), set));
-  EXPECT_EQ(set.First().pixels, (std::vector<uint32_t>{MakePixel(1, 2, 3, 0), MakePixel(4, 5, 6, 0)}));
+  EXPECT_EQ(fixtures::Plain(set.First().pixels),
+            (std::vector<uint32_t>{MakePixel(1, 2, 3, 0), MakePixel(4, 5, 6, 0)}));
   EXPECT_FALSE(set.First().alpha);
   EXPECT_TRUE(set.First().tileClasses.empty());
 
   ASSERT_TRUE(Load(
       fixtures::File({fixtures::RgbChunk(0, 3, 1, 32, {9, 8, 7, 0, 100, 50, 200, 128, 1, 2, 3, 255})}), set));
-  EXPECT_EQ(set.First().pixels,
+  EXPECT_EQ(fixtures::Plain(set.First().pixels),
             (std::vector<uint32_t>{MakePixel(0, 0, 0, 255),
                                    MakePixel(100 * 128 / 255, 50 * 128 / 255, 200 * 128 / 255, 127),
                                    MakePixel(1, 2, 3, 0)}));
@@ -90,7 +91,7 @@ TEST(SgLoader, PlanarRuns) {
   };
   TImageSet set;
   ASSERT_TRUE(Load(fixtures::File({fixtures::RgbChunk(1, 5, 1, 32, data)}), set));
-  EXPECT_EQ(set.First().pixels,
+  EXPECT_EQ(fixtures::Plain(set.First().pixels),
             (std::vector<uint32_t>{MakePixel(10, 1, 7, 0), MakePixel(10, 2, 7, 0), MakePixel(10, 3, 8, 0),
                                    MakePixel(10, 4, 9, 0), MakePixel(10, 5, 10, 0)}));
 }
@@ -114,7 +115,7 @@ TEST(SgLoader, NibblePaletteWithAlpha) {
       Nibble(9, 255),   Nibble(9, 255),    Nibble(9, 255),          Nibble(9, 255)};
   EXPECT_EQ(Drawn(set.First()), expected);
   ExpandImage(set.First(), Tables());
-  EXPECT_EQ(set.First().pixels, expected);
+  EXPECT_EQ(fixtures::Plain(set.First().pixels), expected);
 }
 
 TEST(SgLoader, NibblePaletteWithoutAlpha) {

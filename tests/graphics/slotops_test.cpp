@@ -97,7 +97,8 @@ TEST_F(SlotOps, CopyBitmapAndExport) {
   const TImage& image = First(3);
   EXPECT_EQ(image.width, 2);
   EXPECT_EQ(image.height, 2);
-  EXPECT_EQ(image.pixels, (std::vector<uint32_t>{0x7F102030, 0xFF000000, 0x00070809, 0xBF000000}));
+  EXPECT_EQ(fixtures::Plain(image.pixels),
+            (std::vector<uint32_t>{0x7F102030, 0xFF000000, 0x00070809, 0xBF000000}));
 
   // Export places the first image at its canvas position.
   LoadPicture(4, TPixelPlane{2, 1, true, {0x80402010, 0xFF0A0B0C}}, 0, {10, 10, 3, 2});
@@ -200,12 +201,12 @@ TEST_F(SlotOps, ColourToneMapsLuminanceOntoTheRamp) {
   // gives the same field.
   renderer.CopyScreen(9, false);
   Slots().ColourTone(9, 0x000000, 0x808080, 0xFFFFFF, 0.0f);
-  const std::vector<uint32_t> plain = First(9).pixels;
+  const graphics::TPixelVector plain = First(9).pixels;
   for (int run = 0; run < 2; ++run) {
     renderer.CopyScreen(9, false);
     Slots().ColourTone(9, 0x000000, 0x808080, 0xFFFFFF, 0.8f);
     if (run == 0) {
-      const std::vector<uint32_t> first = First(9).pixels;
+      const graphics::TPixelVector first = First(9).pixels;
       EXPECT_NE(first, plain);
       for (size_t i = 0; i < plain.size(); ++i) ASSERT_GE(PixelB(first[i]), PixelB(plain[i]));
       Slots().CopySlot(10, 9);
@@ -217,7 +218,7 @@ TEST_F(SlotOps, ColourToneMapsLuminanceOntoTheRamp) {
 
 TEST_F(SlotOps, ChannelCurves) {
   LoadPicture(11, TPixelPlane{3, 1, true, {0xFF204080, 0x80204080, 0x00FFFFFF}}, 0);
-  const std::vector<uint32_t> before = First(11).pixels;
+  const graphics::TPixelVector before = First(11).pixels;
   Slots().ChannelCurves(11, 1.0f, 1.0f, 1.0f);
   EXPECT_EQ(First(11).pixels[0], before[0]);  // identity on opaque pixels
   LoadPicture(11, TPixelPlane{3, 1, true, {0xFF204080, 0x80204080, 0x00FFFFFF}}, 0);

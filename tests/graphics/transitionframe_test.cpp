@@ -236,7 +236,7 @@ TEST_F(TransitionFrames, MaskCombinationClipsToAllThreeImages) {
   EXPECT_TRUE(out.alpha);
 
   slots.ReleaseSlot(kSlots.maskFirst + 1);
-  const std::vector<uint32_t> before = out.pixels;
+  const graphics::TPixelVector before = out.pixels;
   EXPECT_FALSE(graphics::MaskCombine(slots, kSlots.output, kSlots.oldPicture, kSlots.maskFirst + 1, 0, 255));
   EXPECT_TRUE(slots.Slot(kSlots.output)->First().pixels == before);
 }
@@ -248,7 +248,7 @@ TEST_F(TransitionFrames, APreparedMaskCombinesAsTheStoredOne) {
   LoadMask(kSlots.maskFirst + 1, RadialMask());
   graphics::PrepareMask(slots, kSlots.maskFirst + 1);
   EXPECT_EQ(slots.Slot(kSlots.maskFirst + 1)->First().form, kFormDirect);
-  std::vector<uint32_t> results[2];
+  graphics::TPixelVector results[2];
   for (int32_t i = 0; i < 2; ++i) {
     slots.CopySlot(kSlots.output, kSlots.oldPicture);
     ASSERT_TRUE(

@@ -58,7 +58,7 @@ TPixelPlane DecodeSgImage(const std::vector<uint8_t>& sg) {
     throw TEncodeError("the first image is stored in a form that cannot be drawn");
   TPixelPlane out{image.width, image.height, image.alpha, {}};
   if (image.form == kFormDirect) {
-    out.pixels = image.pixels;
+    out.pixels.assign(image.pixels.begin(), image.pixels.end());
   } else {
     ExpandRows(image, out.pixels);
   }
