@@ -4,12 +4,15 @@
 // an animated mask (a grey mask image), and a line wipe (a mask of lines).
 // Each of our frames is a real one: the counter runs through the
 // transition, and the renderer repaints what the frame changes.
+// ORV_BENCH_ONLY=TEXT measures only the rows whose label holds TEXT.
 #include <pixman.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "graphics/benchpictures.h"
@@ -188,6 +191,8 @@ int main() {
        [&] { theirs.TwoLayers(theirs.oldImage, theirs.newImage, discMask); }},
   };
   for (const TRow& row : rows) {
+    const char* only = std::getenv("ORV_BENCH_ONLY");
+    if (only && std::string(row.label).find(only) == std::string::npos) continue;
     TOurs ours(oldPicture, newPicture);
     if (transition::IsAnimatedMask(row.type)) {
       for (int32_t k = 0; k < transition::kAnimatedMaskFrames; ++k)

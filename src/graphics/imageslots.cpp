@@ -108,9 +108,11 @@ void TImageSlots::CopyBitmap(int32_t slot, const TPixelPlane& bitmap, int32_t x,
 
 void TImageSlots::CopySlot(int32_t slot, int32_t source) {
   const TImageSet* from = Slot(source);
-  if (!from || !Slot(slot) || slot == source) return;
-  const TImageSet copy = *from;
-  *Fresh(slot) = copy;
+  TImageSet* to = Slot(slot);
+  if (!from || !to || slot == source) return;
+  // Assigned in place, so a slot that holds a picture of the same size (a
+  // transition's saved screen) keeps its memory rather than faulting in new.
+  *to = *from;
 }
 
 void TImageSlots::ReleaseSlot(int32_t slot) { Fresh(slot); }

@@ -1,6 +1,7 @@
 #include "graphics/maskcombine.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "graphics/pixel.h"
@@ -44,35 +45,104 @@ void CombineRow(uint32_t* out, const uint32_t* in, const uint8_t* coverage, int3
   }
 }
 
-// The tile classes of the combined rows, from the coverage of each tile's
-// pixels: opaque, transparent or mixed.
-class TTileSorter {
-public:
-  explicit TTileSorter(const TImage& image)
-      : opaque(size_t(image.tilesAcross), 1), transparent(size_t(image.tilesAcross), 1) {}
-  void AddRow(const uint8_t* coverage, int32_t count) {
-    for (int32_t first = 0, tile = 0; first < count; first += TImage::kTileWidth, ++tile) {
-      uint8_t all = 255, any = 0;
-      const int32_t end = std::min(count, first + TImage::kTileWidth);
-      for (int32_t x = first; x < end; ++x) {
-        all &= coverage[x];
-        any |= coverage[x];
-      }
-      opaque[size_t(tile)] &= all == 255;
-      transparent[size_t(tile)] &= any == 0;
-    }
+// What CombineRow makes of a pixel at coverage 0 and at 255.
+constexpr uint32_t kCutPixel = 0xFF000000u;
+uint32_t KeptPixel(uint32_t p) { return p & kColourMask; }
+
+// The luminances of a row of mask pixels, in a loop the compiler vectorises.
+void LuminanceRow(const uint32_t* mask, uint8_t* out, int32_t count) {
+  for (int32_t x = 0; x < count; ++x) out[x] = uint8_t(Luminance(mask[x]));
+}
+
+// The mask's luminances over a band of up to a tile's height of rows,
+// which follows the destination's tile rows when the mask covers it whole.
+struct TBand {
+  int32_t top = 0, rows = 0;
+  // A row whose mask row cannot be read leaves its pixels as they are.
+  std::array<bool, TImage::kTileHeight> readable{};
+  std::vector<uint8_t> luminance;  // rows x the combined width
+};
+
+// One combination: the three images, the ramp and the columns all three
+// cover.
+struct TCombine {
+  TImage& out;
+  const TImage& in;
+  const TImage& cut;
+  const TBlendTables& tables;
+  const std::array<uint8_t, 256>& ramp;
+  int32_t left, right;
+
+  int32_t Width() const { return right - left; }
+  uint32_t* OutRow(int32_t y) const {
+    return out.pixels.data() + size_t(y - out.y) * size_t(out.width) + size_t(left - out.x);
   }
-  void EndTileRow(TImage& image, int32_t tileRow) {
-    for (size_t t = 0; t < opaque.size(); ++t) {
-      image.tileClasses[size_t(tileRow) * opaque.size() + t] = opaque[t]        ? kTileOpaque
-                                                               : transparent[t] ? kTileTransparent
-                                                                                : kTileMixed;
-      opaque[t] = transparent[t] = 1;
+  const uint32_t* InRow(int32_t y) const {
+    return in.pixels.data() + size_t(y - in.y) * size_t(in.width) + size_t(left - in.x);
+  }
+  const uint8_t* LuminanceRow(const TBand& band, int32_t r) const {
+    return &band.luminance[size_t(r) * size_t(Width())];
+  }
+
+  void ReadBand(TBand& band, std::vector<uint32_t>& colours) const {
+    band.luminance.resize(size_t(band.rows) * size_t(Width()));
+    for (int32_t r = 0; r < band.rows; ++r) {
+      const int32_t y = band.top + r - cut.y;
+      const uint32_t* row = cut.form == kFormDirect ? &cut.pixels[size_t(y) * size_t(cut.width)]
+                            : MaskRow(cut, tables, y, colours.data()) ? colours.data()
+                                                                      : nullptr;
+      band.readable[size_t(r)] = row != nullptr;
+      if (row)
+        graphics::LuminanceRow(row + (left - cut.x), &band.luminance[size_t(r) * size_t(Width())], Width());
     }
   }
 
-private:
-  std::vector<uint8_t> opaque, transparent;
+  // Columns [x0, x1) of the band's readable rows through the ramp.
+  void CombineColumns(const TBand& band, int32_t x0, int32_t x1, uint8_t* coverage) const {
+    for (int32_t r = 0; r < band.rows; ++r) {
+      if (!band.readable[size_t(r)]) continue;
+      const uint8_t* luminance = LuminanceRow(band, r) + x0;
+      for (int32_t x = 0; x < x1 - x0; ++x) coverage[x] = ramp[luminance[x]];
+      CombineRow(OutRow(band.top + r) + x0, InRow(band.top + r) + x0, coverage, x1 - x0);
+    }
+  }
+
+  // One tile of a band over a destination the mask covers whole; returns
+  // its class. A tile the ramp leaves wholly cut or wholly kept is filled or
+  // copied without blending; one with an unreadable row is mixed.
+  uint8_t CombineTile(const TBand& band, int32_t x0, int32_t x1, uint8_t* coverage) const {
+    uint8_t lowest = 255, highest = 0;
+    bool readable = true;
+    for (int32_t r = 0; r < band.rows; ++r) {
+      if (!band.readable[size_t(r)]) {
+        readable = false;
+        continue;
+      }
+      const uint8_t* luminance = LuminanceRow(band, r);
+      for (int32_t x = x0; x < x1; ++x) {
+        lowest = std::min(lowest, luminance[x]);
+        highest = std::max(highest, luminance[x]);
+      }
+    }
+    // The ramp never falls, so its values at the tile's ends tell it all.
+    const bool cutWhole = ramp[highest] == 0, keptWhole = ramp[lowest] == 255;
+    if (!cutWhole && !keptWhole) {
+      CombineColumns(band, x0, x1, coverage);
+      return kTileMixed;
+    }
+    for (int32_t r = 0; r < band.rows; ++r) {
+      if (!band.readable[size_t(r)]) continue;
+      uint32_t* o = OutRow(band.top + r);
+      if (cutWhole) {
+        std::fill(o + x0, o + x1, kCutPixel);
+      } else {
+        const uint32_t* i = InRow(band.top + r);
+        for (int32_t x = x0; x < x1; ++x) o[x] = KeptPixel(i[x]);
+      }
+    }
+    if (!readable) return kTileMixed;
+    return cutWhole ? kTileTransparent : kTileOpaque;
+  }
 };
 
 }  // namespace
@@ -143,29 +213,27 @@ bool MaskCombine(TImageSlots& slots, int32_t destination, int32_t source, int32_
   out.ResetTileGrid();
   out.tileClasses.assign(size_t(out.tilesAcross) * size_t(out.tilesDown), kTileMixed);
   if (left >= right || top >= bottom) return true;
-  // Tiles can be sorted when the mask covers the whole destination.
+  // Tiles can be sorted when the mask covers the whole destination; the
+  // bands then follow its tile rows.
   const bool whole =
       left == out.x && top == out.y && right == out.x + out.width && bottom == out.y + out.height;
-  TTileSorter tiles(out);
+  const TCombine combine{out, in, cut, tables, ramp, left, right};
   std::vector<uint32_t> colours(size_t(cut.width));
   std::vector<uint8_t> coverage(size_t(right - left));
-  for (int32_t y = top; y < bottom; ++y) {
-    const uint32_t* maskRow = cut.form == kFormDirect ? &cut.pixels[size_t(y - cut.y) * size_t(cut.width)]
-                              : MaskRow(cut, tables, y - cut.y, colours.data()) ? colours.data()
-                                                                                : nullptr;
-    if (maskRow) {
-      for (int32_t x = left; x < right; ++x) coverage[size_t(x - left)] = ramp[Luminance(maskRow[x - cut.x])];
-      uint32_t* o = out.pixels.data() + size_t(y - out.y) * size_t(out.width) + size_t(left - out.x);
-      const uint32_t* s = in.pixels.data() + size_t(y - in.y) * size_t(in.width) + size_t(left - in.x);
-      CombineRow(o, s, coverage.data(), right - left);
-    } else {
-      std::fill(coverage.begin(), coverage.end(), uint8_t(128));  // a corrupt row is left as it was
+  TBand band;
+  for (band.top = top; band.top < bottom; band.top += band.rows) {
+    band.rows = std::min(bottom - band.top, TImage::kTileHeight);
+    combine.ReadBand(band, colours);
+    if (!whole) {
+      combine.CombineColumns(band, 0, right - left, coverage.data());
+      continue;
     }
-    if (!whole) continue;
-    tiles.AddRow(coverage.data(), right - left);
-    const int32_t row = y - out.y;
-    if ((row + 1) % TImage::kTileHeight == 0 || row + 1 == out.height)
-      tiles.EndTileRow(out, row / TImage::kTileHeight);
+    const int32_t tileRow = (band.top - out.y) / TImage::kTileHeight;
+    for (int32_t tile = 0; tile < out.tilesAcross; ++tile) {
+      const int32_t x0 = tile * TImage::kTileWidth, x1 = std::min(right - left, x0 + TImage::kTileWidth);
+      out.tileClasses[size_t(tileRow) * size_t(out.tilesAcross) + size_t(tile)] =
+          combine.CombineTile(band, x0, x1, coverage.data());
+    }
   }
   return true;
 }

@@ -258,6 +258,43 @@ TEST_F(TransitionFrames, APreparedMaskCombinesAsTheStoredOne) {
   EXPECT_TRUE(results[0] == results[1]);
 }
 
+// Whole tiles the ramp leaves cut or kept take a shorter way than the
+// blended ones: every pixel still follows the ramp, and each tile's class
+// says what its pixels are.
+TEST_F(TransitionFrames, CombinedPixelsFollowTheRampAndTilesTheirPixels) {
+  TImageSlots& slots = renderer.ImageSlots();
+  LoadMask(kSlots.maskFirst, RadialMask());
+  graphics::PrepareMask(slots, kSlots.maskFirst);
+  const TImage& mask = slots.Slot(kSlots.maskFirst)->First();
+  const TImage& source = slots.Slot(kSlots.newPicture)->First();
+  const auto scale = [](uint32_t c, uint32_t a) { return (c * a + 1 + (c * a >> 8)) >> 8; };
+  for (const auto& [lower, upper] : {std::pair(0, 255), std::pair(40, 120), std::pair(200, 200)}) {
+    slots.CopySlot(kSlots.output, kSlots.oldPicture);
+    ASSERT_TRUE(
+        graphics::MaskCombine(slots, kSlots.output, kSlots.newPicture, kSlots.maskFirst, lower, upper));
+    const TImage& out = slots.Slot(kSlots.output)->First();
+    const auto ramp = graphics::MaskRamp(lower, upper);
+    std::vector<uint8_t> all(out.tileClasses.size(), 255), any(out.tileClasses.size(), 0);
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const size_t i = size_t(y) * kWidth + size_t(x);
+        const uint32_t a = ramp[mask.pixels[i] & 0xFF], p = source.pixels[i];
+        const uint32_t expected =
+            graphics::MakePixel(scale(graphics::PixelB(p), a), scale(graphics::PixelG(p), a),
+                                scale(graphics::PixelR(p), a), 255 - a);
+        ASSERT_EQ(out.pixels[i], expected) << x << "," << y << " at " << lower << "-" << upper;
+        const size_t tile = size_t(y / TImage::kTileHeight * out.tilesAcross + x / TImage::kTileWidth);
+        all[tile] &= uint8_t(a);
+        any[tile] |= uint8_t(a);
+      }
+    }
+    for (size_t t = 0; t < all.size(); ++t) {
+      const uint8_t expected = all[t] == 255 ? kTileOpaque : any[t] == 0 ? kTileTransparent : kTileMixed;
+      ASSERT_EQ(out.tileClasses[t], expected) << "tile " << t << " at " << lower << "-" << upper;
+    }
+  }
+}
+
 TEST(MaskRamp, ThresholdsCutTheRampAndAnEmptyRangeIsAStep) {
   const auto ramp = graphics::MaskRamp(64, 128);
   EXPECT_EQ(ramp[0], 0);
