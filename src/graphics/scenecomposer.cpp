@@ -58,6 +58,13 @@ size_t SharedTextBytes(const TCue& a, const TCue& b) {
   return n;
 }
 
+// Whether the item at i stays the same image item with a new revision: its
+// slot changed under it between the two lists.
+bool Revised(std::span<const TCue> previous, std::span<const TCue> current, size_t i) {
+  return i < current.size() && previous[i].kind == kCueImage && current[i].kind == kCueImage &&
+         previous[i].slot == current[i].slot && previous[i].revision != current[i].revision;
+}
+
 }  // namespace
 
 TSceneComposer::TCellBox TSceneComposer::CellsOf(const TRect& r) {
@@ -154,13 +161,13 @@ TRect TSceneComposer::MarkTextChange(const TSceneCanvas& canvas, const TCue& bef
   return changed.Empty() ? TRect{} : changed;
 }
 
-void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue) {
+void TSceneComposer::MarkDirty(const TSceneCanvas& canvas, const TCue& cue, bool revised) {
   const TItem item = Measure(canvas, cue);
   if (item.rect.Empty()) return;
   const TRect& r = item.rect;
   for (int32_t row = r.top / kCellHeight; row < (r.bottom + kCellHeight - 1) / kCellHeight; ++row) {
     for (int32_t col = r.left / kCellWidth; col < (r.right + kCellWidth - 1) / kCellWidth; ++col) {
-      if (item.image) {
+      if (item.image && !revised) {
         // Where the image is wholly transparent, it never changed the cell.
         const TRect part = Intersect(r, RectOf(col * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight));
         if (graphics::RegionTransparent(*item.image, part.left - r.left + item.imageX,
@@ -300,7 +307,7 @@ int32_t TSceneComposer::Compose(const TSceneCanvas& canvas, std::span<const TCue
   TRect repaintClip = textOnly ? empty : screen;
   for (size_t i = p; i < previous.size(); ++i) {
     if (!textOnly) {
-      MarkDirty(canvas, previous[i]);
+      MarkDirty(canvas, previous[i], Revised(previous, current, i));
     } else if (!SameCue(previous[i], current[i])) {
       const TRect changed = MarkTextChange(canvas, previous[i], current[i]);
       if (!changed.Empty()) Include(repaintClip, changed);

@@ -85,7 +85,10 @@ private:
   };
 
   TItem Measure(const TSceneCanvas& canvas, const TCue& cue) const;
-  void MarkDirty(const TSceneCanvas& canvas, const TCue& cue);
+  // Marks the cells of a previous item. Cells where its image is wholly
+  // transparent are left out, unless the slot changed under the item since
+  // (revised), when the slot no longer tells where the item showed nothing.
+  void MarkDirty(const TSceneCanvas& canvas, const TCue& cue, bool revised);
   // Marks the cells of the characters in which now's text differs from
   // before's and returns the box of those characters.
   platform::TRect MarkTextChange(const TSceneCanvas& canvas, const TCue& before, const TCue& now);

@@ -258,6 +258,24 @@ TEST_F(TransitionFrames, APreparedMaskCombinesAsTheStoredOne) {
   EXPECT_TRUE(results[0] == results[1]);
 }
 
+// An animated mask may take back what an earlier frame showed: where the
+// next frame's mask is dark the old picture shows again.
+TEST_F(TransitionFrames, AnAnimatedMaskThatShrinksShowsTheOldPictureAgain) {
+  const auto plain = [](uint32_t v) {
+    return TPixelPlane{kWidth, kHeight, false,
+                       std::vector<uint32_t>(size_t(kWidth) * kHeight, graphics::MakePixel(v, v, v, 255))};
+  };
+  LoadMask(kSlots.maskFirst, plain(255));
+  LoadMask(kSlots.maskFirst + 1, plain(0));
+  RunTo(transition::kFirstAnimatedMask, 0, 0);
+  ASSERT_EQ(Pixel(640, 360), NewColour(640, 360) & 0xFFFFFF);
+  renderer.BeginCueList(true);
+  TTransitionFrame(renderer, kSlots).Draw(transition::kFirstAnimatedMask, 1, 0, {});
+  platform::TRect unionRect;
+  renderer.Compose(unionRect, nullptr, 0);
+  EXPECT_EQ(Pixel(640, 360), OldColour(640, 360) & 0xFFFFFF);
+}
+
 // Whole tiles the ramp leaves cut or kept take a shorter way than the
 // blended ones: every pixel still follows the ramp, and each tile's class
 // says what its pixels are.
