@@ -4,8 +4,10 @@
 #include <array>
 #include <vector>
 
+#include "graphics/codedlayout.h"
 #include "graphics/pixel.h"
 #include "graphics/rowdecoder.h"
+#include "qelib/littleendian.h"
 
 namespace graphics {
 
@@ -54,13 +56,26 @@ void LuminanceRow(const uint32_t* mask, uint8_t* out, int32_t count) {
   for (int32_t x = 0; x < count; ++x) out[x] = uint8_t(Luminance(mask[x]));
 }
 
+// A prepared mask: a grey palette whose entry i is grey i, so each index
+// byte is its pixel's luminance.
+bool IsPreparedMask(const TImage& mask) {
+  if (mask.form != kFormGreyPalette ||
+      mask.data.size() < MinimumCodedSize(mask.form, mask.width, mask.height))
+    return false;
+  for (uint32_t i = 0; i < 256; ++i) {
+    if (qelib::ReadU32(&mask.data[i * 4]) != MakePixel(i, i, i, 0)) return false;
+  }
+  return true;
+}
+
 // The mask's luminances over a band of up to a tile's height of rows,
 // which follows the destination's tile rows when the mask covers it whole.
+// A row is null where its mask row cannot be read: its pixels stay as they
+// are.
 struct TBand {
   int32_t top = 0, rows = 0;
-  // A row whose mask row cannot be read leaves its pixels as they are.
-  std::array<bool, TImage::kTileHeight> readable{};
-  std::vector<uint8_t> luminance;  // rows x the combined width
+  std::array<const uint8_t*, TImage::kTileHeight> luminance{};
+  std::vector<uint8_t> storage;  // rows worked out from colours
 };
 
 // One combination: the three images, the ramp and the columns all three
@@ -72,6 +87,8 @@ struct TCombine {
   const TBlendTables& tables;
   const std::array<uint8_t, 256>& ramp;
   int32_t left, right;
+  // A prepared mask's luminances are read in place.
+  bool prepared = IsPreparedMask(cut);
 
   int32_t Width() const { return right - left; }
   uint32_t* OutRow(int32_t y) const {
@@ -80,45 +97,48 @@ struct TCombine {
   const uint32_t* InRow(int32_t y) const {
     return in.pixels.data() + size_t(y - in.y) * size_t(in.width) + size_t(left - in.x);
   }
-  const uint8_t* LuminanceRow(const TBand& band, int32_t r) const {
-    return &band.luminance[size_t(r) * size_t(Width())];
-  }
 
   void ReadBand(TBand& band, std::vector<uint32_t>& colours) const {
-    band.luminance.resize(size_t(band.rows) * size_t(Width()));
+    band.storage.resize(size_t(band.rows) * size_t(Width()));
     for (int32_t r = 0; r < band.rows; ++r) {
       const int32_t y = band.top + r - cut.y;
+      if (prepared) {
+        band.luminance[size_t(r)] =
+            cut.data.data() + kPaletteBytes + size_t(y) * size_t(cut.width) + size_t(left - cut.x);
+        continue;
+      }
       const uint32_t* row = cut.form == kFormDirect ? &cut.pixels[size_t(y) * size_t(cut.width)]
                             : MaskRow(cut, tables, y, colours.data()) ? colours.data()
                                                                       : nullptr;
-      band.readable[size_t(r)] = row != nullptr;
-      if (row)
-        graphics::LuminanceRow(row + (left - cut.x), &band.luminance[size_t(r) * size_t(Width())], Width());
+      uint8_t* luminance = &band.storage[size_t(r) * size_t(Width())];
+      if (row) LuminanceRow(row + (left - cut.x), luminance, Width());
+      band.luminance[size_t(r)] = row ? luminance : nullptr;
     }
   }
 
   // Columns [x0, x1) of the band's readable rows through the ramp.
   void CombineColumns(const TBand& band, int32_t x0, int32_t x1, uint8_t* coverage) const {
     for (int32_t r = 0; r < band.rows; ++r) {
-      if (!band.readable[size_t(r)]) continue;
-      const uint8_t* luminance = LuminanceRow(band, r) + x0;
-      for (int32_t x = 0; x < x1 - x0; ++x) coverage[x] = ramp[luminance[x]];
+      const uint8_t* luminance = band.luminance[size_t(r)];
+      if (!luminance) continue;
+      for (int32_t x = x0; x < x1; ++x) coverage[x - x0] = ramp[luminance[x]];
       CombineRow(OutRow(band.top + r) + x0, InRow(band.top + r) + x0, coverage, x1 - x0);
     }
   }
 
   // One tile of a band over a destination the mask covers whole; returns
   // its class. A tile the ramp leaves wholly cut or wholly kept is filled or
-  // copied without blending; one with an unreadable row is mixed.
-  uint8_t CombineTile(const TBand& band, int32_t x0, int32_t x1, uint8_t* coverage) const {
+  // copied without blending, and one that was wholly cut already is left as
+  // it is; one with an unreadable row is mixed.
+  uint8_t CombineTile(const TBand& band, int32_t x0, int32_t x1, bool wasCut, uint8_t* coverage) const {
     uint8_t lowest = 255, highest = 0;
     bool readable = true;
     for (int32_t r = 0; r < band.rows; ++r) {
-      if (!band.readable[size_t(r)]) {
+      const uint8_t* luminance = band.luminance[size_t(r)];
+      if (!luminance) {
         readable = false;
         continue;
       }
-      const uint8_t* luminance = LuminanceRow(band, r);
       for (int32_t x = x0; x < x1; ++x) {
         lowest = std::min(lowest, luminance[x]);
         highest = std::max(highest, luminance[x]);
@@ -130,8 +150,9 @@ struct TCombine {
       CombineColumns(band, x0, x1, coverage);
       return kTileMixed;
     }
+    if (cutWhole && wasCut && readable) return kTileTransparent;
     for (int32_t r = 0; r < band.rows; ++r) {
-      if (!band.readable[size_t(r)]) continue;
+      if (!band.luminance[size_t(r)]) continue;
       uint32_t* o = OutRow(band.top + r);
       if (cutWhole) {
         std::fill(o + x0, o + x1, kCutPixel);
@@ -165,25 +186,21 @@ void PrepareMask(TImageSlots& slots, int32_t mask) {
   TImageSet* set = slots.Slot(mask);
   if (!set || set->Empty()) return;
   TImage& image = set->First();
-  if (image.form == kFormDirect || !image.HasPixels()) return;
+  if (!image.HasPixels() || IsPreparedMask(image)) return;
   const size_t w = size_t(image.width);
-  TPixelVector pixels(w * size_t(image.height), 0);
+  std::vector<uint8_t> data(kPaletteBytes + w * size_t(image.height), 0);
+  for (uint32_t i = 0; i < 256; ++i) qelib::WriteU32(&data[i * 4], MakePixel(i, i, i, 0));
+  std::vector<uint32_t> colours(w);
   for (int32_t y = 0; y < image.height; ++y) {
-    uint32_t* row = &pixels[size_t(y) * w];
-    if (!MaskRow(image, slots.Tables(), y, row)) {
-      std::fill(row, row + w, 0u);
-      continue;
-    }
-    for (size_t x = 0; x < w; ++x) {
-      const uint32_t v = Luminance(row[x]);
-      row[x] = MakePixel(v, v, v, 0);
-    }
+    // A row that cannot be read stays at luminance 0.
+    if (MaskRow(image, slots.Tables(), y, colours.data()))
+      LuminanceRow(colours.data(), &data[kPaletteBytes + size_t(y) * w], image.width);
   }
-  image.pixels = std::move(pixels);
-  image.data = {};
+  image.data = std::move(data);
+  image.pixels = {};
   image.rowCache = {};
   image.codeTable = {};
-  image.form = kFormDirect;
+  image.form = kFormGreyPalette;
   image.alpha = false;
   image.tileClasses.clear();
 }
@@ -209,6 +226,10 @@ bool MaskCombine(TImageSlots& slots, int32_t destination, int32_t source, int32_
   const int32_t right = std::min({cut.x + cut.width, out.x + out.width, in.x + in.width});
   const int32_t top = std::max({cut.y, out.y, in.y});
   const int32_t bottom = std::min({cut.y + cut.height, out.y + out.height, in.y + in.height});
+  // Tiles the destination had wholly transparent already hold what a cut
+  // tile gets: a transparent pixel's colour is zero once premultiplied.
+  std::vector<uint8_t> before;
+  if (out.alpha) before = std::move(out.tileClasses);
   out.alpha = true;
   out.ResetTileGrid();
   out.tileClasses.assign(size_t(out.tilesAcross) * size_t(out.tilesDown), kTileMixed);
@@ -231,8 +252,9 @@ bool MaskCombine(TImageSlots& slots, int32_t destination, int32_t source, int32_
     const int32_t tileRow = (band.top - out.y) / TImage::kTileHeight;
     for (int32_t tile = 0; tile < out.tilesAcross; ++tile) {
       const int32_t x0 = tile * TImage::kTileWidth, x1 = std::min(right - left, x0 + TImage::kTileWidth);
-      out.tileClasses[size_t(tileRow) * size_t(out.tilesAcross) + size_t(tile)] =
-          combine.CombineTile(band, x0, x1, coverage.data());
+      const size_t index = size_t(tileRow) * size_t(out.tilesAcross) + size_t(tile);
+      const bool wasCut = before.size() == out.tileClasses.size() && before[index] == kTileTransparent;
+      out.tileClasses[index] = combine.CombineTile(band, x0, x1, wasCut, coverage.data());
     }
   }
   return true;

@@ -14,9 +14,10 @@ namespace graphics {
 // The coverage ramp over the 256 luminances.
 std::array<uint8_t, 256> MaskRamp(int32_t lower, int32_t upper);
 
-// Turns a loaded mask into a direct grey picture of its luminances, so each
-// frame of a wipe reads plain pixels instead of decoding runs. The
-// combination through it gives the same result. Other slots stay as they are.
+// Turns a loaded mask into a grey picture of its luminances, a palette of
+// the 256 greys and one index byte per pixel, so each frame of a wipe reads
+// a quarter of the bytes and decodes nothing. The combination through it
+// gives the same result. Other slots stay as they are.
 void PrepareMask(TImageSlots& slots, int32_t mask);
 
 // Rewrites the destination slot's pixels under the mask slot's image from

@@ -247,7 +247,7 @@ TEST_F(TransitionFrames, APreparedMaskCombinesAsTheStoredOne) {
   LoadMask(kSlots.maskFirst, RadialMask());
   LoadMask(kSlots.maskFirst + 1, RadialMask());
   graphics::PrepareMask(slots, kSlots.maskFirst + 1);
-  EXPECT_EQ(slots.Slot(kSlots.maskFirst + 1)->First().form, kFormDirect);
+  EXPECT_EQ(slots.Slot(kSlots.maskFirst + 1)->First().form, kFormGreyPalette);
   graphics::TPixelVector results[2];
   for (int32_t i = 0; i < 2; ++i) {
     slots.CopySlot(kSlots.output, kSlots.oldPicture);
@@ -277,17 +277,19 @@ TEST_F(TransitionFrames, AnAnimatedMaskThatShrinksShowsTheOldPictureAgain) {
 }
 
 // Whole tiles the ramp leaves cut or kept take a shorter way than the
-// blended ones: every pixel still follows the ramp, and each tile's class
-// says what its pixels are.
+// blended ones, and tiles already cut are left alone: every pixel still
+// follows the ramp, and each tile's class says what its pixels are.
 TEST_F(TransitionFrames, CombinedPixelsFollowTheRampAndTilesTheirPixels) {
   TImageSlots& slots = renderer.ImageSlots();
-  LoadMask(kSlots.maskFirst, RadialMask());
+  const TPixelPlane radial = RadialMask();  // grey: a pixel's blue is its luminance
+  LoadMask(kSlots.maskFirst, radial);
   graphics::PrepareMask(slots, kSlots.maskFirst);
-  const TImage& mask = slots.Slot(kSlots.maskFirst)->First();
   const TImage& source = slots.Slot(kSlots.newPicture)->First();
   const auto scale = [](uint32_t c, uint32_t a) { return (c * a + 1 + (c * a >> 8)) >> 8; };
+  // One output through thresholds that rise as a wipe's do: tiles cut once
+  // stay cut, and the later combinations leave them as they are.
+  slots.CopySlot(kSlots.output, kSlots.oldPicture);
   for (const auto& [lower, upper] : {std::pair(0, 255), std::pair(40, 120), std::pair(200, 200)}) {
-    slots.CopySlot(kSlots.output, kSlots.oldPicture);
     ASSERT_TRUE(
         graphics::MaskCombine(slots, kSlots.output, kSlots.newPicture, kSlots.maskFirst, lower, upper));
     const TImage& out = slots.Slot(kSlots.output)->First();
@@ -296,7 +298,7 @@ TEST_F(TransitionFrames, CombinedPixelsFollowTheRampAndTilesTheirPixels) {
     for (int32_t y = 0; y < kHeight; ++y) {
       for (int32_t x = 0; x < kWidth; ++x) {
         const size_t i = size_t(y) * kWidth + size_t(x);
-        const uint32_t a = ramp[mask.pixels[i] & 0xFF], p = source.pixels[i];
+        const uint32_t a = ramp[radial.pixels[i] & 0xFF], p = source.pixels[i];
         const uint32_t expected =
             graphics::MakePixel(scale(graphics::PixelB(p), a), scale(graphics::PixelG(p), a),
                                 scale(graphics::PixelR(p), a), 255 - a);
