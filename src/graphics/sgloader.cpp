@@ -1,5 +1,6 @@
 #include "graphics/sgloader.h"
 
+#include <memory>
 #include <vector>
 
 #include "graphics/codedlayout.h"
@@ -154,9 +155,10 @@ bool LoadJpegChunk(const TChunkView& c, TImage& image) {
   if (payload == nullptr) return false;
   if (image.width == 0 || image.height == 0) return true;
   if (uint64_t(image.width) * uint64_t(image.height) > uint64_t(length) * kMaxJpegPixelsPerByte) return false;
-  std::vector<uint8_t> copy(payload, payload + length);
-  qelib::DescrambleWords(copy.data(), copy.size(), c.U32(32));
-  return DecodeJpeg(copy.data(), copy.size(), image.width, image.height, image.pixels);
+  // Descrambled in the one pass that copies it.
+  const auto stream = std::make_unique_for_overwrite<uint8_t[]>(length);
+  qelib::DescrambleWordsInto(payload, stream.get(), length, c.U32(32));
+  return DecodeJpeg(stream.get(), length, image.width, image.height, image.pixels);
 }
 
 }  // namespace

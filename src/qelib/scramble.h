@@ -11,6 +11,10 @@ namespace qelib {
 // rotated key selects, then exclusive-or with the rotated key.
 void DescrambleWords(uint8_t* buffer, size_t size, uint32_t key);
 
+// The same from one buffer into another of at least size bytes, tail
+// included; from and to may be the same buffer.
+void DescrambleWordsInto(const uint8_t* from, uint8_t* to, size_t size, uint32_t key);
+
 // The exact inverse of DescrambleWords, used by everything that writes.
 void ScrambleWords(uint8_t* buffer, size_t size, uint32_t key);
 

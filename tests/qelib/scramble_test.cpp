@@ -17,6 +17,10 @@ TEST(Scramble, RoundTripKeepsEveryByteIncludingTheTail) {
     }
     // The tail after the last whole word is never touched.
     for (size_t i = size / 4 * 4; i < size; ++i) EXPECT_EQ(data[i], original[i]);
+    // Descrambled into another buffer, tail included, as in place.
+    std::vector<uint8_t> copy(size, 0xAA);
+    qelib::DescrambleWordsInto(data.data(), copy.data(), size, 0x9E3779B9u);
+    EXPECT_EQ(copy, original) << size;
     qelib::DescrambleWords(data.data(), data.size(), 0x9E3779B9u);
     EXPECT_EQ(data, original) << size;
   }
