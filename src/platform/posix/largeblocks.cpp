@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace platform {
@@ -25,9 +26,16 @@ struct TBlock {
 // does not is malloc's and frees without taking the lock.
 class TBlockList {
 public:
-  void Add(TBlock block) {
+  // False when the list cannot grow: the caller gives the block back, as
+  // these functions are called from C and must not throw.
+  bool Add(TBlock block) noexcept {
     std::lock_guard lock(mutex);
-    blocks.push_back(block);
+    try {
+      blocks.push_back(block);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
   }
   // The length of the block that starts at start (0: not a large block);
   // take also forgets it.
@@ -79,7 +87,10 @@ void* MapLargeBlock(size_t bytes) {
   const uintptr_t start = ReserveAligned(length, PROT_READ | PROT_WRITE);
   if (start == 0) return nullptr;
   madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-  Blocks().Add({start, length});
+  if (!Blocks().Add({start, length})) {
+    munmap(reinterpret_cast<void*>(start), length);
+    return nullptr;
+  }
   return reinterpret_cast<void*>(start);
 }
 
@@ -120,11 +131,10 @@ void* LargeBlockMapFile(const std::string& path, size_t& bytes) {
                            : mmap(reinterpret_cast<void*>(start), size, PROT_READ | PROT_WRITE,
                                   MAP_PRIVATE | MAP_FIXED, fd, 0);
   close(fd);
-  if (block == MAP_FAILED) {
+  if (block == MAP_FAILED || !Blocks().Add({start, length})) {
     if (start != 0) munmap(reinterpret_cast<void*>(start), length);
     return nullptr;
   }
-  Blocks().Add({start, length});
   bytes = size;
   return block;
 }
