@@ -226,8 +226,9 @@ bool MaskCombine(TImageSlots& slots, int32_t destination, int32_t source, int32_
   const int32_t right = std::min({cut.x + cut.width, out.x + out.width, in.x + in.width});
   const int32_t top = std::max({cut.y, out.y, in.y});
   const int32_t bottom = std::min({cut.y + cut.height, out.y + out.height, in.y + in.height});
-  // Tiles the destination had wholly transparent already hold what a cut
-  // tile gets: a transparent pixel's colour is zero once premultiplied.
+  // Tiles the destination had wholly transparent are left as they are when
+  // cut again: their pixels are fully transparent, and premultiplied they
+  // are the cut pixel itself; a tile classed transparent is never drawn.
   std::vector<uint8_t> before;
   if (out.alpha) before = std::move(out.tileClasses);
   out.alpha = true;
