@@ -148,7 +148,8 @@ bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) 
   CreatePictureTexture();
 
   IMGUI_CHECKVERSION();
-  // The font file read whole and the atlas texture go on large pages.
+  // ImGui's blocks go through the large-block functions: the atlas texture
+  // lies on large pages, and the menu font's mapping is freed there.
   ImGui::SetAllocatorFunctions([](size_t bytes, void*) { return LargeBlockMalloc(bytes); },
                                [](void* block, void*) { LargeBlockFree(block); });
   ImGui::CreateContext();

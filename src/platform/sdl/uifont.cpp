@@ -1,8 +1,8 @@
 #include "platform/sdl/uifont.h"
 
 #include <fontconfig/fontconfig.h>
-
 #include <imgui_impl_sdlrenderer.h>
+
 #include <climits>
 
 #include "platform/posix/largeblocks.h"
