@@ -17,10 +17,12 @@ _orv() {
     --shot | --dump)
       # N:FILE: complete the file after the frame number.
       if [[ $cur == *:* ]]; then
-        local frame=${cur%%:*}
+        local word=$cur frame=${cur%%:*}
         cur=${cur#*:}
         _filedir
         COMPREPLY=("${COMPREPLY[@]/#/$frame:}")
+        # Readline replaces only what follows the colon.
+        __ltrim_colon_completions "$word"
       fi
       return
       ;;
