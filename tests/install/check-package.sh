@@ -40,7 +40,8 @@ for program in "$usr"/bin/*; do
   grep -q "usage" "$scratch/help" || fail "$name --help prints no usage"
   "$program" --version | grep -q "^$name.* [0-9]*\.[0-9]*\.[0-9]*$" || fail "$name --version"
   ls "$man"/man*/"$name".[16].gz >/dev/null 2>&1 || fail "$name has no manual page"
-  [ -f "$usr/share/bash-completion/completions/$name" ] || fail "$name has no completion"
+  bash -c '. /usr/share/bash-completion/bash_completion && . "$1" && complete -p "$2"' - \
+    "$usr/share/bash-completion/completions/$name" "$name" >/dev/null 2>&1 || fail "$name has no completion"
 done
 [ -x "$usr/bin/orv" ] || fail "no bin/orv"
 
