@@ -20,10 +20,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORV_HOMEPAGE})
+# dpkg-shlibdeps finds the companion library through the program's $ORIGIN
+# RUNPATH inside the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The companion library sits in the program's own library folder, which
-# dpkg-shlibdeps must be told about.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${ORV_INSTALL_PRIVATE_LIBDIR})
 # Text is drawn with a Japanese font found through fontconfig; the save
 # folder opens through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
