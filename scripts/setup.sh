@@ -11,6 +11,7 @@ libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 libx11-dev libxft-dev libxcb1-dev fonts-wqy-microhei libflac-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
 libspeexdsp-dev libpixman-1-dev strace
 ffmpeg imagemagick sox
+scdoc dpkg-dev desktop-file-utils appstream man-db bash-completion
 "
 
 missing=""

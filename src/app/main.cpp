@@ -19,8 +19,9 @@ constexpr const char* kUsage =
     "       orv --headless [--frames N] [--input FILE] [--shot N:FILE.png]... [--dump N:FILE]...\n"
     "           [switches] [GAME_DIR]\n"
     "       orv --explore [--max-steps N] [--report FILE] [GAME_DIR]\n"
+    "       orv --help | --version\n"
     "\n"
-    "Plays the game in GAME_DIR, or the demo game installed beside the program.\n"
+    "Plays the game in GAME_DIR, or the demo game installed with the program.\n"
     "\n"
     "switches (case-insensitive):\n"
     "  -D   show the picture through the software renderer\n"
@@ -42,13 +43,16 @@ constexpr const char* kUsage =
     "route explorer (no window; plays every choice, reports what is wrong, exit 1 on a fault):\n"
     "  --explore         play every route of the game breadth first\n"
     "  --max-steps N     steps a route may take to its next choice or end (default 100000)\n"
-    "  --report FILE     write the report there (JSON for a .json name, else text)\n";
+    "  --report FILE     write the report there (JSON for a .json name, else text)\n"
+    "\n"
+    "See orv(6) for the whole description.\n";
 
 struct TMainArgs {
   TProgramOptions options;
   bool headless = false;
   bool explore = false;
   bool help = false;
+  bool version = false;
   TAutomation automation;
   TExplorerRun exploration;
 };
@@ -63,6 +67,8 @@ void ParseArgs(int argc, char** argv, TMainArgs& args) {
     };
     if (arg == "--help" || arg == "-h") {
       args.help = true;
+    } else if (arg == "--version") {
+      args.version = true;
     } else if (arg == "--headless") {
       args.headless = true;
     } else if (arg == "--explore") {
@@ -105,6 +111,10 @@ int main(int argc, char** argv) {
   }
   if (args.help) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.version) {
+    std::puts("orv " ORV_VERSION);
     return 0;
   }
   try {

@@ -308,7 +308,13 @@ std::filesystem::path UserDataFolder(platform::TSystem& system) {
 
 std::filesystem::path ProgramFolder(platform::TSystem& system, const TProgramOptions& options) {
   if (!options.gameFolder.empty()) return std::filesystem::absolute(options.gameFolder);
-  return system.ProgramFolder() / kDemoFolder;
+  // The build puts the demo beside the program; an installation puts it in
+  // the shared data folder, found from the program's own folder.
+  const std::filesystem::path programFolder = system.ProgramFolder();
+  const std::filesystem::path beside = programFolder / kDemoFolder;
+  std::error_code error;
+  if (std::filesystem::is_directory(beside, error)) return beside;
+  return (programFolder / ORV_DEMO_FOLDER_FROM_PROGRAM).lexically_normal();
 }
 
 int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {

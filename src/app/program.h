@@ -14,7 +14,7 @@ constexpr const char* kVendorFolder = "tinsel-hats-gw";
 constexpr const char* kGameFolder = "ペロナリ -灯りの部屋-";
 
 struct TProgramOptions {
-  // The game's folder; empty means the demo game installed beside the program.
+  // The game's folder; empty means the demo game (see ProgramFolder).
   std::filesystem::path gameFolder;
   // The switches ("-F -W ..."), scanned like one command line.
   std::string commandLine;
@@ -30,7 +30,7 @@ constexpr const char* kDirectoryConfigName = "pelonari.conf";
 std::filesystem::path UserDataFolder(platform::TSystem& system);
 
 // The folder the game's data is read from: the one given, else the demo game
-// installed beside the program.
+// beside the program (a build) or in the installation's data folder.
 std::filesystem::path ProgramFolder(platform::TSystem& system, const TProgramOptions& options);
 
 // Returns the process exit code.

@@ -18,5 +18,6 @@ orv_library(orv_movie_ffmpeg
   SYSTEM_DEPS ${CMAKE_DL_LIBS}
 )
 target_compile_definitions(orv_movie_ffmpeg PRIVATE ORV_MOVIE_MODULE="$<TARGET_FILE:orv_movie_module>"
-                                                    ORV_MOVIE_MODULE_NAME="$<TARGET_FILE_NAME:orv_movie_module>")
+                                                    ORV_MOVIE_MODULE_NAME="$<TARGET_FILE_NAME:orv_movie_module>"
+                                                    ORV_MOVIE_FOLDER_FROM_PROGRAM="${ORV_PRIVATE_LIBDIR_FROM_BINDIR}")
 add_dependencies(orv_movie_ffmpeg orv_movie_module)

@@ -159,6 +159,10 @@ int RunTool(std::string_view name, std::string_view usage, int argc, char** argv
     std::cout << usage;
     return argc < 2 ? 1 : 0;
   }
+  if (std::string_view(argv[1]) == "--version") {
+    std::cout << name << " (orv) " << ORV_VERSION << "\n";
+    return 0;
+  }
   try {
     body(args);
     return 0;

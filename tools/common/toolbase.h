@@ -84,7 +84,7 @@ std::string Cp932Name(const std::string& utf8, const std::string& where);
 
 // Runs body and turns TToolError and other exceptions into a message and
 // exit code 1. "--help" or "-h" as the first argument prints usage and
-// returns 0.
+// returns 0; "--version" prints the tool's name and version and returns 0.
 int RunTool(std::string_view name, std::string_view usage, int argc, char** argv,
             const std::function<void(TArgs&)>& body);
 

@@ -14,13 +14,17 @@ namespace {
 
 using TOpenMovie = TMovieDecoder* (*)(const char* file);
 
-// Beside the program first, then where the build put it.
+// Beside the program first, then in the installed program's library folder,
+// then where the build put it.
 void* LoadModule() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
-    if (void* module = dlopen((program.parent_path() / ORV_MOVIE_MODULE_NAME).c_str(), RTLD_NOW | RTLD_LOCAL))
-      return module;
+    const std::filesystem::path folder = program.parent_path();
+    for (const std::filesystem::path& candidate :
+         {folder / ORV_MOVIE_MODULE_NAME, folder / ORV_MOVIE_FOLDER_FROM_PROGRAM / ORV_MOVIE_MODULE_NAME}) {
+      if (void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+    }
   }
   return dlopen(ORV_MOVIE_MODULE, RTLD_NOW | RTLD_LOCAL);
 }
