@@ -28,6 +28,7 @@ struct TExtrasServices {
   TGraphicComponent& graphics;
   TVoicePlayer& voices;
   TSystemScreens& systemScreens;
+  // The load screen, its switch to saving locked: the title has nothing to save.
   std::function<void()> openLoad;
   std::function<void()> openConfiguration;
   // Closes the program without asking again.
