@@ -3,9 +3,11 @@
 // scene replay, the music room and quitting.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "../script/modulebuilder.h"
+#include "files/files.h"
 #include "game/game.h"
 #include "graphics/voveruv.h"
 #include "script/opcodetable.h"
@@ -257,6 +259,26 @@ TEST(Extras, TheTitlesLoadScreenKeepsToLoading) {
   ASSERT_TRUE(e.game.SystemScreens().Showing(e.game.SaveLoadScreen()));
   e.Click(1100, 60);
   EXPECT_FALSE(e.game.SaveLoadScreen().SaveMode());
+}
+
+// The configuration button above quit is there only where the title
+// pictures have it: the demo's do, a game without them has no hot spot.
+TEST(Extras, TheTitlesConfigurationButtonComesWithItsPicture) {
+  for (const bool demo : {false, true}) {
+    files::TFileRoots roots;
+    roots.programFolder = demo ? ORV_BINARY_DIR "/demo" : testing::TempDir() + "/extras_test_empty";
+    roots.userDataFolder = testing::TempDir() + "/extras_test_data";
+    std::filesystem::create_directories(roots.programFolder);
+    files::Initialise(roots, {});
+    {
+      const script::TGalleryTables none;
+      TExtras e(none, true);
+      e.ToMenu();
+      e.Click(1110, 625);
+      EXPECT_EQ(e.game.SystemScreens().IsOpen(), demo) << demo;
+    }
+    files::Release();
+  }
 }
 
 TEST(Extras, QuitAsksAndThenEndsTheProgram) {
