@@ -85,10 +85,15 @@ convert -size 1280x720 gradient:'#0c1030-#3a3068' \
   -pointsize 22 -fill "$GOLD" -annotate +648+348 'orv のデモ' PNG24:grp/title_base.png
 TITLE_BUTTONS=("43 660 136 31 はじめから" "204 660 136 31 つづきから" "364 660 136 31 CGモード"
   "524 660 136 31 シーン" "684 660 136 31 ミュージック" "846 660 136 31 エクストラ"
-  "1103 660 136 31 終了" "1103 616 136 31 設定")
+  "1103 660 136 31 終了")
 rm -f grp/title_button_normal.png grp/title_button_down.png
 button grp/title_button_normal.png 'rgba(30,34,70,0.9)' '#807050' "$INK" 17 "${TITLE_BUTTONS[@]}"
 button grp/title_button_down.png 'rgba(120,96,40,0.95)' "$GOLD" white 17 "${TITLE_BUTTONS[@]}"
+# The demo's own configuration button (above 終了) has a picture of its own:
+# the normal look at the left, the rollover and down look beside it.
+convert -size 272x31 xc:none PNG32:grp/title_button_config.png
+button grp/title_button_config.png 'rgba(30,34,70,0.9)' '#807050' "$INK" 17 "0 0 136 31 設定"
+button grp/title_button_config.png 'rgba(120,96,40,0.95)' "$GOLD" white 17 "136 0 136 31 設定"
 
 # --- image gallery ---------------------------------------------------------
 base grp/cgmode_base.png 'CGモード'

@@ -28,22 +28,22 @@ label() { # FILE X Y TEXT [POINTSIZE] [COLOUR]
 # --- The configuration screen -------------------------------------------
 B=$G/config_base.png
 convert -size 1280x720 gradient:'#26304c-#10162a' PNG32:$B
-label $B 60 80 'Configuration' 40 '#f8e8b0'
-label $B 60 214 'Skip'
-label $B 60 252 'Text speed'
-label $B 60 288 'Auto-page speed'
-label $B 60 387 'Master volume'
-label $B 60 422 'Music volume'
-label $B 60 457 'Effect volume'
-label $B 60 499 'Voice: ミナ'
-label $B 60 534 'Voice: カイ'
-label $B 60 569 'Voice: ソラ'
-label $B 60 605 'Voice: others'
-label $B 700 214 'Skip confirmations'
-label $B 700 249 'No screen effects'
-label $B 700 285 'Display'
-label $B 700 322 'Window opacity'
-label $B 658 368 'Sample' 16 '#c8c0a8'
+label $B 60 80 '設定' 40 '#f8e8b0'
+label $B 60 214 'スキップ'
+label $B 60 252 '文字の速さ'
+label $B 60 288 'オートの速さ'
+label $B 60 387 '全体の音量'
+label $B 60 422 '音楽の音量'
+label $B 60 457 '効果音の音量'
+label $B 60 499 'ボイス：ミナ'
+label $B 60 534 'ボイス：カイ'
+label $B 60 569 'ボイス：ソラ'
+label $B 60 605 'ボイス：その他'
+label $B 700 214 '確認を省く'
+label $B 700 249 '画面効果を省く'
+label $B 700 285 '表示'
+label $B 700 322 'ウィンドウの濃さ'
+label $B 658 368 '見本' 16 '#c8c0a8'
 # The slider tracks, with their two ends named.
 track() { # X Y LEFT RIGHT
   convert $B -stroke '#8890b0' -strokewidth 4 -draw "line $(($1 + 9)),$(($2 + 9)) $(($1 + 242)),$(($2 + 9))" \
@@ -51,31 +51,39 @@ track() { # X Y LEFT RIGHT
     -draw "text $(($1 + 258)),$(($2 + 15)) '$4'" PNG32:$B
   [ -n "$3" ] && label $B $(($1 - 46)) $(($2 + 15)) "$3" 14 '#a8b0c8' || true
 }
-track 350 234 slow fast
-track 350 270 fast slow
-for y in 369 404 439; do track 350 $y quiet loud; done
-for y in 481 516 551 587; do track 350 $y off on; done
-track 943 304 '' opaque
+track 350 234 遅い 速い
+track 350 270 速い 遅い
+for y in 369 404 439; do track 350 $y 小さい 大きい; done
+for y in 481 516 551 587; do track 350 $y オフ オン; done
+track 943 304 '' 濃い
 convert $B -fill none -stroke '#c8c0a8' -strokewidth 1 -draw 'rectangle 657,377 1212,475' PNG32:$B
 
 K=$G/config_slider.png
 blank $K
 convert $K -fill '#f8e8b0' -stroke '#604020' -strokewidth 2 -draw 'circle 536,243 536,251' PNG32:$K
 
+# centred FILE X Y W H FILL TEXT [POINTSIZE]: a face whose label ImageMagick
+# centres, whatever the width of its characters.
+centred() {
+  convert "$1" \( -size "$4x$5" xc:none -fill "$6" -stroke '#e8e0c8' -strokewidth 2 \
+    -draw "roundrectangle 1,1 $(($4 - 2)),$(($5 - 2)) 8,8" -stroke none -font $FONT \
+    -pointsize "${8:-18}" -fill white -gravity center -annotate +0+1 "$7" \) \
+    -gravity northwest -geometry "+$2+$3" -composite "PNG32:$1"
+}
 for look in normal down; do
   S=$G/config_button_$look.png
   blank $S
   if [ $look = normal ]; then fill='#3c4a78'; else fill='#c07830'; fi
-  face $S 348 194 121 27 $fill 'Stop at unread' 14
-  face $S 483 194 121 27 $fill 'Skip all' 14
-  face $S 942 194 56 27 $fill 'Off' 14
-  face $S 1012 194 56 27 $fill 'On' 14
-  face $S 942 229 56 27 $fill 'Off' 14
-  face $S 1012 229 56 27 $fill 'On' 14
-  face $S 942 265 122 27 $fill 'Window' 14
-  face $S 1077 265 122 27 $fill 'Full screen' 14
-  face $S 1038 572 178 38 $fill 'Reset all' 18
-  face $S 1168 650 83 44 $fill 'Back' 18
+  centred $S 348 194 121 27 $fill '未読で止まる' 14
+  centred $S 483 194 121 27 $fill 'すべて' 14
+  centred $S 942 194 56 27 $fill 'オフ' 14
+  centred $S 1012 194 56 27 $fill 'オン' 14
+  centred $S 942 229 56 27 $fill 'オフ' 14
+  centred $S 1012 229 56 27 $fill 'オン' 14
+  centred $S 942 265 122 27 $fill 'ウィンドウ' 14
+  centred $S 1077 265 122 27 $fill '全画面' 14
+  centred $S 1038 572 178 38 $fill '初期設定に戻す' 18
+  centred $S 1168 650 83 44 $fill '戻る' 18
 done
 
 # --- The map --------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "platform/headless/headless.h"
+#include "shell/commandline.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ int TExplorerRun::Run() {
   options.gameFolder = ProgramFolder(platform.System(), program);
   options.workFolder = UserDataFolder(platform.System());
   options.maxSteps = maxSteps;
+  const TCommandLine commandLine = ParseCommandLine(switches);
+  options.cdMusic = commandLine.cdMusic;
+  options.cdListLocal = commandLine.cdListLocal;
   if (!std::filesystem::is_directory(options.gameFolder)) {
     std::fprintf(stderr, "orv: %s: no such game folder\n", options.gameFolder.c_str());
     return 1;

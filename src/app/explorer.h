@@ -5,6 +5,7 @@
 // fails when the game has a fault.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "app/routeexplorer.h"
@@ -22,4 +23,7 @@ public:
   // Empty: the report goes to the standard output only.
   std::filesystem::path report;
   int64_t maxSteps = kDefaultExplorerMaxSteps;
+  // The program's switches, scanned as the player's command line: -M (and
+  // -N) take the music from the game's ripped CD.
+  std::string switches;
 };

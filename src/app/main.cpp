@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "usage: orv [switches] [GAME_DIR]\n"
     "       orv --headless [--frames N] [--input FILE] [--shot N:FILE.png]... [--dump N:FILE]...\n"
     "           [switches] [GAME_DIR]\n"
-    "       orv --explore [--max-steps N] [--report FILE] [GAME_DIR]\n"
+    "       orv --explore [--max-steps N] [--report FILE] [-M [-N]] [GAME_DIR]\n"
     "       orv --help | --version\n"
     "\n"
     "Plays the game in GAME_DIR, or the demo game installed with the program.\n"
@@ -44,6 +44,7 @@ constexpr const char* kUsage =
     "  --explore         play every route of the game breadth first\n"
     "  --max-steps N     steps a route may take to its next choice or end (default 100000)\n"
     "  --report FILE     write the report there (JSON for a .json name, else text)\n"
+    "  -M, -N            the music from the ripped CD, as for playing\n"
     "\n"
     "See orv(6) for the whole description.\n";
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
   try {
     if (args.explore) {
       args.exploration.gameFolder = args.options.gameFolder;
+      args.exploration.switches = args.options.commandLine;
       return args.exploration.Run();
     }
     if (args.headless) {

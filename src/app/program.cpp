@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/automation.h"
+#include "app/cdmusic.h"
 #include "app/gameview.h"
 #include "config/settings.h"
 #include "files/files.h"
-#include "files/media.h"
 #include "game/capture.h"
 #include "game/game.h"
 #include "platform/audio/audiodevice.h"
@@ -33,7 +33,6 @@
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsystem.h"
-#include "sound/trackfile.h"
 
 namespace {
 
@@ -42,7 +41,6 @@ constexpr const char* kScriptFolder = "misc/script";
 constexpr const char* kScriptExtension = "ocb";
 
 constexpr float kSoundTickSeconds = 0.05f;
-constexpr const char* kMountsFile = "/proc/self/mounts";
 // The length of the movie every automation run plays in place of a file.
 constexpr int32_t kSyntheticMovieFrames = 45;
 // SoundBuffer 0, 1, 2 give 1, 2, 4 buffer blocks.
@@ -117,28 +115,11 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGameView& view, TGame& sto
   }
 }
 
-// Music from the ripped disc (the -M switch): the disc player on the audio
-// device and the CD audio over it. Both are null without -M, and without a
-// sound output (the game is silent then anyway).
-struct TCdMode {
-  std::unique_ptr<platform::TRippedCd> device;
-  std::unique_ptr<TCdAudio> audio;
-
-  TCdMode(const TCommandLine& commandLine, platform::TAudioDevice* output) {
-    if (!commandLine.cdMusic || !output) return;
-    device = std::make_unique<platform::TRippedCd>(output, DecodeTrackFile);
-    const auto findMountedDisc = [] { return platform::FindRippedCdFolder(MountedRoots(kMountsFile)); };
-    audio = std::make_unique<TCdAudio>(
-        *device, FileLayerCdList(commandLine.cdListLocal, findMountedDisc),
-        [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
-  }
-};
-
 // What the window procedure hands on: the sound timer (which also collects
 // the ends of CD plays as window messages), the menu commands (a grayed item
 // cannot be chosen, not even by its accelerator), the full-screen menu bar
 // and the focus.
-TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound, TCdMode& cd,
+TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound, TCdMusic& cd,
                                 platform::TEventQueue& events, const TCommandRouter& router,
                                 TMenuBar& menuBar) {
   TWindowProc::THooks hooks;
@@ -177,7 +158,7 @@ TMenuSources MenuSources(const TGameView& view) {
 
 // What a run of the story is lent by the program.
 TGameServices StoryServices(platform::TPlatform& platform, TSettings& settings, TInputState& input,
-                            qelib::TRandom& random, TGameView& view, TSoundSystem& sound, TCdMode& cd,
+                            qelib::TRandom& random, TGameView& view, TSoundSystem& sound, TCdMusic& cd,
                             const TCommandLine& commandLine, const TProgramOptions& options,
                             TWindowProc& windowProc, TShellState& state, TCursors& cursors) {
   TGameServices services{settings, input, random};
@@ -358,7 +339,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TSoundSystem sound(audio.get(), FileLayerSoundServices());
   sound.Open(kStreamChannelCount, kBankCount, 1 << (settings.SoundBuffer % kSoundBufferShifts));
   // Stops and closes the disc at shut-down, before the audio device goes.
-  TCdMode cd(commandLine, audio.get());
+  TCdMusic cd(commandLine.cdMusic, commandLine.cdListLocal, audio.get(),
+              [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
 
   view.settingsChanged = [&](const TSettings& before) {
     if (settings.FullScreenMode != before.FullScreenMode) {

@@ -5,16 +5,19 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/cdmusic.h"
 #include "app/commandreferences.h"
 #include "files/files.h"
 #include "game/game.h"
 #include "game/moviecommands.h"
 #include "graphics/graphicobject.h"
+#include "platform/audio/headlessaudiodevice.h"
 #include "platform/movie/moviedecoder.h"
 #include "qelib/codepage.h"
 #include "script/opcodetable.h"
 #include "script/textunits.h"
 #include "sound/soundfiles.h"
+#include "sound/soundlocator.h"
 
 namespace {
 
@@ -175,6 +178,12 @@ TExplorerReport TRouteExplorer::Run() {
     return false;
   };
   const files::TFileLayer layer(roots, hooks);
+  if (options.cdMusic) {
+    cdOutput = std::make_unique<platform::THeadlessAudioDevice>();
+    cd = std::make_unique<TCdMusic>(
+        true, options.cdListLocal, cdOutput.get(),
+        [this](const std::string& text) { Fault(report.scriptErrors, lastWhere, text); });
+  }
 
   std::deque<TFork> forks;
   NewGame();
@@ -186,6 +195,8 @@ TExplorerReport TRouteExplorer::Run() {
   }
   ReportUnreached();
   game.reset();
+  cd.reset();
+  cdOutput.reset();
   return report;
 }
 
@@ -195,6 +206,7 @@ void TRouteExplorer::NewGame() {
   routesSetUp = routesOpen = false;
   TGameServices services{settings, input, random};
   services.clock = [this] { return clock; };
+  services.cdAudio = cd ? cd->audio.get() : nullptr;
   services.diagnostics = [this](script::TDiagnosticLevel level, const std::string& text) {
     // The end of the last module is the story's end, not a fault.
     if (level == script::TDiagnosticLevel::Error && !storyOver && !(game && game->Ended()))
@@ -438,13 +450,19 @@ void TRouteExplorer::CheckFile(script::TScriptFile& module, const std::string& w
                                int32_t kind, const char* pack, uint32_t nameOffset) {
   qelib::TString name;
   if (!module.Name(nameOffset, name) || name.empty() || FileExists(kind, pack, name)) return;
+  const std::string source = OnDisc(kind, pack) ? "the CD's track list and tracks" : pack;
   Fault(report.missingFiles, where,
-        OpcodeName(opcode) + ": " + KindName(kind) + " \"" + Utf8(name) + "\" is not in " + pack);
+        OpcodeName(opcode) + ": " + KindName(kind) + " \"" + Utf8(name) + "\" is not in " + source);
+}
+
+bool TRouteExplorer::OnDisc(int32_t kind, const char* pack) const {
+  return cd && static_cast<TMediaKind>(kind) == TMediaKind::Sound && std::string_view(pack) == kMusicPack;
 }
 
 bool TRouteExplorer::FileExists(int32_t kind, const char* pack, const qelib::TString& name) {
   const std::string key = std::string(pack) + "/" + std::string(name);
   if (const auto known = fileFound.find(key); known != fileFound.end()) return known->second;
+  if (OnDisc(kind, pack)) return fileFound[key] = cd->audio->HasTrack(name);
   bool found = false;
   switch (static_cast<TMediaKind>(kind)) {
     case TMediaKind::Picture:

@@ -32,6 +32,11 @@
 #include "script/instruction.h"
 
 class TGame;
+struct TCdMusic;
+
+namespace platform {
+class THeadlessAudioDevice;
+}
 
 namespace script {
 class TScriptFile;
@@ -48,6 +53,11 @@ struct TExplorerOptions {
   // next branch point or its end; a route that takes more is cut and
   // reported (a loop that never waits for the player to choose).
   int64_t maxSteps = kDefaultExplorerMaxSteps;
+  // The music comes from the game's ripped CD as the player's -M gives it
+  // (cdListLocal: -N, the track list from the game folder); music commands
+  // are checked against the track list and the disc instead of the pack.
+  bool cdMusic = false;
+  bool cdListLocal = false;
 };
 
 class TRouteExplorer {
@@ -121,6 +131,8 @@ private:
   // The offsets of a module's instructions; nothing when it does not exist.
   const std::optional<std::set<int32_t>>& Instructions(const qelib::TString& module);
   bool FileExists(int32_t kind, const char* pack, const qelib::TString& name);
+  // Music from the CD instead of the pack.
+  bool OnDisc(int32_t kind, const char* pack) const;
   void ReportUnreached();
   void Fault(std::vector<TExplorerReport::TFault>& list, std::string where, std::string what);
 
@@ -129,6 +141,9 @@ private:
   TInputState input;
   qelib::TRandom random;
   uint32_t clock = 0;
+  // In CD mode: the disc plays on an output nobody listens to.
+  std::unique_ptr<platform::THeadlessAudioDevice> cdOutput;
+  std::unique_ptr<TCdMusic> cd;
   std::unique_ptr<TGame> game;
   bool storyOver = false;
   TExplorerReport report;

@@ -49,7 +49,7 @@ TGame::TGame(TGameServices given)
       extras({scripts.interpreter, scripts.system, scripts.variables,
               [this](script::TStepContext& step) { return ScreenContext(step); }},
              {scripts.variables, galleryTables, music, graphics, voices, systemScreens,
-              [this] { OpenSaveLoad(false); }, [this] { OpenConfiguration(); }, services.quit}) {
+              [this] { OpenSaveLoad(false, true); }, [this] { OpenConfiguration(); }, services.quit}) {
   if (services.modules) scripts.source.Set(std::move(services.modules));
   scripts.diagnostics.SetSink(services.diagnostics);
   scripts.interpreter.SetStepClock(services.clock);

@@ -105,10 +105,11 @@ void TMessageCommands::ShowMessage(const TInstruction& in, const TMessageOperand
 void TMessageCommands::StartVoice(const TMessageOperands& operands, TStepContext& context) {
   voiceStarted = false;
   speakerTag.clear();
+  newestVoice.clear();
   qelib::TString name;
-  if (operands.voice == script::kDefaultWord || !context.settings.VoiceEnable ||
-      !c.system.Name(operands.voice, name))
-    return;
+  if (operands.voice == script::kDefaultWord || !c.system.Name(operands.voice, name)) return;
+  newestVoice = name;
+  if (!context.settings.VoiceEnable) return;
   voiceStarted = c.voices.PlayVoice(name, SoundSettingsOf(context.settings), Skipping(context));
   if (!voiceStarted) return;
   speakerTag = name;
@@ -273,8 +274,10 @@ int32_t TMessageCommands::ClickMarkSlot() const {
 }
 
 bool TMessageCommands::ReplayVoice(const TSettings& settings) {
-  if (speakerTag.empty()) return false;
-  return c.voices.PlayVoice(speakerTag, SoundSettingsOf(settings), false);
+  if (newestVoice.empty() || !settings.VoiceEnable) return false;
+  if (!c.voices.PlayVoice(newestVoice, SoundSettingsOf(settings), false)) return false;
+  speakerTag = newestVoice;
+  return true;
 }
 
 void TMessageCommands::Reset() {
@@ -284,4 +287,5 @@ void TMessageCommands::Reset() {
   voiceStarted = false;
   voiceSilentFrames = 0;
   speakerTag.clear();
+  newestVoice.clear();
 }

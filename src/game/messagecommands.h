@@ -76,10 +76,15 @@ public:
   // follows the speaker).
   bool HasVoice() const { return voiceStarted; }
   const qelib::TString& SpeakerTag() const { return speakerTag; }
+  // The voice the newest page names, whether or not it played (skipping,
+  // voices off); empty when the page has none.
+  const qelib::TString& NewestVoice() const { return newestVoice; }
   // Plays the newest page's voice again from its start on the other voice
-  // channel; false when it has none or its character is off.
+  // channel, the lips following it; false when it has none, or voices or
+  // its character are off.
   bool ReplayVoice(const TSettings& settings);
-  // A voice replayed from the backlog moves no lips.
+  // A voice replayed from the backlog moves no lips; the newest page keeps
+  // its voice for a replay.
   void ClearSpeaker() { speakerTag.clear(); }
   // A new story or a return to the title: no pages, no voice.
   void Reset();
@@ -117,6 +122,7 @@ private:
   bool voiceStarted = false;
   int32_t voiceSilentFrames = 0;
   qelib::TString speakerTag;
+  qelib::TString newestVoice;
   // Script steps so far, for the click mark's phase.
   int32_t steps = 0;
 };

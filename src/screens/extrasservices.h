@@ -28,6 +28,7 @@ struct TExtrasServices {
   TGraphicComponent& graphics;
   TVoicePlayer& voices;
   TSystemScreens& systemScreens;
+  // The load screen, its switch to saving locked: the title has nothing to save.
   std::function<void()> openLoad;
   std::function<void()> openConfiguration;
   // Closes the program without asking again.
@@ -71,6 +72,7 @@ constexpr int32_t kTitleBase = 256;
 constexpr int32_t kTitleNormal = 257;
 constexpr int32_t kTitleRollover = 258;
 constexpr int32_t kTitleDown = 259;
+constexpr int32_t kTitleConfiguration = 260;
 constexpr int32_t kTitleFadeOut = 261;
 constexpr int32_t kBase = 262;
 constexpr int32_t kButtonNormal = 263;

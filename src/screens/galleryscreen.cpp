@@ -268,6 +268,7 @@ void TGalleryScreen::DrawThumbnails(TScreenContext& context) {
   if (!renderer) return;
   for (int32_t i = 0; i < ItemCount(); ++i) {
     const TScreenButton& b = thumbnails.items[static_cast<size_t>(i)];
+    const bool pointed = (thumbnails.hoveredMask & b.id) != 0;
     const TGalleryItem& item = *Item(i);
     if (item.seenCount < 1) {
       renderer->AddImage(b.drawX, b.drawY, extraslots::kThumbBase, b.drawX, b.drawY, b.drawWidth,
@@ -275,7 +276,7 @@ void TGalleryScreen::DrawThumbnails(TScreenContext& context) {
     } else {
       renderer->AddImage(b.drawX, b.drawY, extraslots::kThumbFirst + i, 0, 0, b.drawWidth, b.drawHeight, 1.0f,
                          0, 0);
-      if (!b.hovered) renderer->AddFill(b.drawX, b.drawY, b.drawWidth, b.drawHeight, 0, kShadeOpacity, 0);
+      if (!pointed) renderer->AddFill(b.drawX, b.drawY, b.drawWidth, b.drawHeight, 0, kShadeOpacity, 0);
     }
     if (!scenes) DrawCounts(context, b, item);
   }

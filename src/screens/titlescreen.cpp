@@ -21,7 +21,12 @@ constexpr int16_t kButtonY = 660;
 constexpr int16_t kButtonWidth = 136;
 constexpr int16_t kButtonHeight = 31;
 // The configuration button sits above quit, at the right end of the bar.
+// Its looks have a picture of their own, the normal one at its left and
+// the rollover and down one beside it; a game whose title pictures do not
+// include it has no such button.
 constexpr int16_t kConfigurationY = 616;
+constexpr const char* kConfigurationPicture = "title_button_config";
+constexpr int16_t kConfigurationPressedX = 136;
 
 struct TTitleButton {
   uint32_t id;
@@ -54,17 +59,25 @@ TTitleScreen::TTitleScreen(TExtrasServices& services) : s(services) {
     b.pressSound = kSoundPress;
     b.fireOnRelease = true;
     if (row.id == kExtra) b.isEnabled = [this](TScreenContext&, uint32_t) { return extraUnlocked; };
+    if (row.id == kConfiguration) {
+      b.normalLook = {extraslots::kTitleConfiguration, 0, 0};
+      b.rolloverLook = b.downLook = {extraslots::kTitleConfiguration, kConfigurationPressedX, 0};
+      b.isVisible = [this](TScreenContext&, uint32_t) { return configurationShown; };
+    }
     buttons.items.push_back(b);
   }
 }
 
 void TTitleScreen::SetUp(TScreenContext& context) {
   extraUnlocked = GlobalValue(s.variables, kExtraUnlockedGlobal) != 0.0f;
+  configurationShown = false;
   if (context.renderer) {
     LoadInterfaceImage(*context.renderer, extraslots::kTitleBase, "title_base");
     LoadInterfaceImage(*context.renderer, extraslots::kTitleNormal, "title_button_normal");
     LoadInterfaceImage(*context.renderer, extraslots::kTitleRollover, "title_button_down");
     LoadInterfaceImage(*context.renderer, extraslots::kTitleDown, "title_button_down");
+    configurationShown =
+        LoadInterfaceImage(*context.renderer, extraslots::kTitleConfiguration, kConfigurationPicture);
   }
   buttons.Reset();
   phase = kFadeIn;

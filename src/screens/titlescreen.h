@@ -2,7 +2,8 @@
 // The title menu: the title picture fades in from black while the title
 // music's channel falls silent, then the title music plays and the menu
 // answers: start or extra (the picture fades out and the story goes on),
-// load, the three galleries, configuration and quit.
+// load, the three galleries, quit, and configuration where the game's title
+// pictures have that button.
 #include <cstdint>
 
 #include "screens/extrasservices.h"
@@ -53,6 +54,8 @@ private:
   TExtrasServices& s;
   TButtonList buttons;
   bool extraUnlocked = false;
+  // The title pictures include the configuration button.
+  bool configurationShown = false;
   int32_t phase = kFadeIn;
   int32_t counter = 0;
   uint32_t requested = 0;

@@ -83,6 +83,14 @@ int32_t TCdAudio::Find(const qelib::TString& name) const {
   return -1;
 }
 
+bool TCdAudio::HasTrack(const qelib::TString& name) {
+  LoadTrackList();
+  const int32_t index = Find(name);
+  if (index < 0) return false;
+  if (drive != openDrive) OpenDrive(drive);
+  return entries[static_cast<size_t>(index)].track <= trackCount;
+}
+
 bool TCdAudio::PlayEntry(int32_t index) {
   const TCdTrackEntry& entry = entries[static_cast<size_t>(index)];
   return PlayCdTrack(drive, entry.track, entry.loop != 0);

@@ -51,6 +51,11 @@ public:
   // Off stops the disc; on plays the current entry again.
   void SetEnabled(bool enabled);
 
+  // Whether music of this name plays from the disc: the list names it and
+  // the disc holds its track. Reads the list and opens the disc as a play
+  // would, and plays nothing.
+  bool HasTrack(const qelib::TString& name);
+
   const std::vector<TCdTrackEntry>& Entries() const { return entries; }
   int32_t CurrentEntry() const { return current; }
 

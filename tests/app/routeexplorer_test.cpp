@@ -59,6 +59,17 @@ constexpr const char* kScreensStory =
     "  title_reset\n"
     "  wait 0\n";
 
+// Music from the CD: one piece on the disc, one whose track the disc lacks,
+// one the track list does not name.
+constexpr const char* kCdStory =
+    ".unique 1\n"
+    "  music 0, \"evening\", 1.0, 1.0\n"
+    "  music 0, \"far\", 1.0, 1.0\n"
+    "  music 0, \"nowhere\", 1.0, 1.0\n"
+    "  message \"音楽のページ。\"\n"
+    "  title_reset\n"
+    "  wait 0\n";
+
 std::string Joined(const std::vector<TExplorerReport::TFault>& faults) {
   std::string text;
   for (const auto& fault : faults) text += fault.where + ": " + fault.what + "\n";
@@ -67,10 +78,12 @@ std::string Joined(const std::vector<TExplorerReport::TFault>& faults) {
 
 class RouteExplorer : public ::testing::Test {
 protected:
-  TExplorerReport Explore(const std::filesystem::path& game) {
+  // cd: the music from the ripped CD whose list is in the game folder.
+  TExplorerReport Explore(const std::filesystem::path& game, bool cd = false) {
     TExplorerOptions options;
     options.gameFolder = game;
     options.workFolder = dir.path / "data";
+    options.cdMusic = options.cdListLocal = cd;
     return TRouteExplorer(options).Run();
   }
   // The broken game's folder, its script assembled by the project's tool.
@@ -136,6 +149,23 @@ TEST_F(RouteExplorer, FindsEachFaultOfABrokenGame) {
   EXPECT_TRUE(report.badSaves.empty()) << report.Text();
   EXPECT_EQ(report.routes, 3);
   EXPECT_EQ(report.messagesReached, 2);
+}
+
+// With the music from the CD, a piece counts as there when the track list
+// names it and the disc has its track.
+TEST_F(RouteExplorer, InCdModeMusicComesFromTheTrackList) {
+  const std::filesystem::path game = Game("cd", kCdStory);
+  testsupport::WriteText(game / "CDDALIST", "evening 1 1\nfar 5 1\n");
+  std::filesystem::copy_file(ORV_BINARY_DIR "/demo/track01.ogg", game / "track01.ogg");
+  const TExplorerReport report = Explore(game, true);
+  const std::string missing = Joined(report.missingFiles);
+  for (const char* name : {"far", "nowhere"}) {
+    const std::string expected =
+        std::string("sound \"") + name + "\" is not in the CD's track list and tracks";
+    EXPECT_NE(missing.find(expected), std::string::npos) << report.Text();
+  }
+  EXPECT_EQ(report.missingFiles.size(), 2u) << report.Text();
+  EXPECT_TRUE(report.scriptErrors.empty()) << report.Text();
 }
 
 // From the command line: the summary on the standard output, the report in

@@ -3,10 +3,13 @@
 // scene replay, the music room and quitting.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "../script/modulebuilder.h"
+#include "files/files.h"
 #include "game/game.h"
+#include "graphics/voveruv.h"
 #include "script/opcodetable.h"
 #include "script/variables.h"
 
@@ -19,7 +22,7 @@ namespace op = script::op;
 
 // Pointer positions inside the buttons the tests press.
 constexpr int32_t kTitleY = 670;
-constexpr int32_t kQuitX = 1110, kImagesX = 370, kScenesX = 530, kMusicX = 690;
+constexpr int32_t kQuitX = 1110, kLoadX = 210, kImagesX = 370, kScenesX = 530, kMusicX = 690;
 
 // The extras screen, then a wait; "scene" shows one page and returns.
 std::unique_ptr<script::TModuleSource> Modules() {
@@ -41,20 +44,27 @@ std::unique_ptr<script::TModuleSource> Modules() {
 }
 
 struct TExtras {
-  explicit TExtras(const script::TGalleryTables& tables) : game(Services(tables)) {
+  // drawn: the screens draw into a renderer of the game's size.
+  explicit TExtras(const script::TGalleryTables& tables, bool drawn = false) : game(Services(tables, drawn)) {
     EXPECT_TRUE(game.Boot());
     EXPECT_TRUE(game.Start());
     settings.FontSpeed = 0;
     Frame();
   }
-  TGameServices Services(const script::TGalleryTables& tables) {
+  TGameServices Services(const script::TGalleryTables& tables, bool drawn) {
     TGameServices services{settings, input, random};
+    this->drawn = drawn;
+    if (drawn) {
+      renderer.Init(1280, 720, 1024, 1024, 0, {}, 1.0f, nullptr);
+      services.renderer = &renderer;
+    }
     services.modules = Modules();
     services.gallery = &tables;
     services.quit = [this] { ++quits; };
     return services;
   }
   void Frame() {
+    if (drawn) renderer.BeginCueList(true);
     bool menusChanged = false, noPacing = false;
     game.Step(menusChanged, noPacing);
     input.ClearEvents();
@@ -87,10 +97,21 @@ struct TExtras {
   float& Global(int32_t index) { return *game.Scripts().variables.Global(index); }
   const screens::TExtrasScreen& Screen() const { return game.Extras().Screen(); }
 
+  // Whether this frame shades the rectangle at (x, y, width, height).
+  bool Shaded(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    for (const TCue& cue : renderer.Cues().Current()) {
+      if (cue.kind == kCueFill && cue.x == x && cue.y == y && cue.width == width && cue.height == height)
+        return true;
+    }
+    return false;
+  }
+
   TSettings settings;
   TInputState input;
   qelib::TRandom random;
   int32_t quits = 0;
+  bool drawn = false;
+  VOveruv renderer;
   TGame game;
 };
 
@@ -167,6 +188,24 @@ TEST(Extras, TheViewerFadesInOverFifteenStepsAndARightClickReturns) {
   EXPECT_EQ(e.Screen().State(), screens::kImageGallery);
 }
 
+// A seen picture is shaded except while the pointer is on it.
+TEST(Extras, TheThumbnailUnderThePointerIsNotShaded) {
+  const std::vector<script::TImageGroup> groups{{0, {"room"}, 0}, {1, {"room"}, 0}};
+  script::TGalleryTables tables;
+  tables.images = groups;
+  TExtras e(tables, true);
+  e.Global(script::kBankImages + 0) = 1.0f;
+  e.Global(script::kBankImages + 1) = 1.0f;
+  e.ToMenu();
+  e.Open(kImagesX);
+  ASSERT_EQ(e.Screen().State(), screens::kImageGallery);
+  e.input.mouseX = 60;
+  e.input.mouseY = 130;
+  e.Frame();
+  EXPECT_FALSE(e.Shaded(45, 122, 204, 111));
+  EXPECT_TRUE(e.Shaded(292, 122, 204, 111));
+}
+
 // Scene 13 is the first of the second page of tab 1; after its replay the
 // gallery shows that tab and page again.
 TEST(Extras, ASceneReplayReturnsToItsTabAndPage) {
@@ -208,6 +247,38 @@ TEST(Extras, ATrackStaysHiddenUntilItsMusicWasHeard) {
   EXPECT_EQ(e.Screen().MusicRoom().CurrentTrack(), "");
   e.Click(100, 210);
   EXPECT_EQ(e.Screen().MusicRoom().CurrentTrack(), "heard");
+}
+
+// The title's load screen cannot turn into a save screen: its mode switch
+// does nothing.
+TEST(Extras, TheTitlesLoadScreenKeepsToLoading) {
+  const script::TGalleryTables none;
+  TExtras e(none);
+  e.ToMenu();
+  e.Open(kLoadX);
+  ASSERT_TRUE(e.game.SystemScreens().Showing(e.game.SaveLoadScreen()));
+  e.Click(1100, 60);
+  EXPECT_FALSE(e.game.SaveLoadScreen().SaveMode());
+}
+
+// The configuration button above quit is there only where the title
+// pictures have it: the demo's do, a game without them has no hot spot.
+TEST(Extras, TheTitlesConfigurationButtonComesWithItsPicture) {
+  for (const bool demo : {false, true}) {
+    files::TFileRoots roots;
+    roots.programFolder = demo ? ORV_BINARY_DIR "/demo" : testing::TempDir() + "/extras_test_empty";
+    roots.userDataFolder = testing::TempDir() + "/extras_test_data";
+    std::filesystem::create_directories(roots.programFolder);
+    files::Initialise(roots, {});
+    {
+      const script::TGalleryTables none;
+      TExtras e(none, true);
+      e.ToMenu();
+      e.Click(1110, 625);
+      EXPECT_EQ(e.game.SystemScreens().IsOpen(), demo) << demo;
+    }
+    files::Release();
+  }
 }
 
 TEST(Extras, QuitAsksAndThenEndsTheProgram) {

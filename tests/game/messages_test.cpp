@@ -2,6 +2,7 @@
 // auto mode, read marking and the history, voices and links.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ uint32_t Text(TModuleBuilder& module, const std::string& utf8) { return gametest
 struct TFrameInput {
   bool left = false;
   bool right = false;
+  bool middle = false;
+  float wheel = 0.0f;
   int32_t x = 0;
   int32_t y = 0;
 };
@@ -60,6 +63,8 @@ struct TStory {
     input.ClearEvents();
     input.leftPressed = given.left;
     input.rightPressed = given.right;
+    input.middlePressed = given.middle;
+    input.wheel = given.wheel;
     input.mouseX = given.x;
     input.mouseY = given.y;
     if (renderer) renderer->BeginCueList(true);
@@ -308,6 +313,53 @@ TEST_F(VoicedMessages, AutoModeWaitsForTheVoice) {
   EXPECT_EQ(story.game.Messages().SpeakerTag(), "mi_0001");
   story.Frame();
   EXPECT_EQ(story.game.Messages().SpeakerTag(), "ka_0001");
+}
+
+// A middle click off the window bar replays the newest page's voice on a
+// voice channel however the page was reached: after a voice replayed from
+// the backlog, while skipping, or with voices switched off then.
+TEST_F(VoicedMessages, TheBarReplaysTheNewestPagesVoice) {
+  struct TCase {
+    const char* name;
+    std::function<void(TStory&)> reach;
+  };
+  const std::vector<TCase> cases{
+      {"after the backlog",
+       [](TStory& story) {
+         story.Frame();
+         story.Frame({.wheel = 1.0f});
+         ASSERT_TRUE(story.settings.LogMode);
+         story.Frame({.left = true, .x = 300, .y = 630});
+         ASSERT_EQ(story.game.Messages().SpeakerTag(), "");
+         story.Frame({.right = true});
+         ASSERT_FALSE(story.settings.LogMode);
+       }},
+      {"while skipping",
+       [](TStory& story) {
+         story.settings.Skip = true;
+         story.settings.SkipMode = 1;
+         story.Frame();
+         story.settings.Skip = false;
+       }},
+      {"with voices off",
+       [](TStory& story) {
+         story.settings.VoiceEnable = false;
+         story.Frame();
+         story.settings.VoiceEnable = true;
+       }},
+  };
+  for (const TCase& c : cases) {
+    TModuleBuilder start = Voices();
+    TStory story(start, nullptr, &sound);
+    story.settings.FontSpeed = 0;
+    c.reach(story);
+    for (int32_t channel = 0; channel < TVoicePlayer::kVoiceChannels; ++channel) sound.Stop(channel);
+    const qelib::TString voice = story.game.Messages().NewestVoice();
+    ASSERT_FALSE(voice.empty()) << c.name;
+    story.Frame({.middle = true});
+    EXPECT_TRUE(sound.IsPlaying(0) || sound.IsPlaying(1)) << c.name;
+    EXPECT_EQ(story.game.Messages().SpeakerTag(), voice) << c.name;
+  }
 }
 
 // Links and the hidden window need the renderer: its draw list shows what

@@ -96,6 +96,19 @@ TEST_F(CdAudioTest, MusicNamesMapToTracks) {
   EXPECT_EQ(reads, 1);
 }
 
+// The question the route explorer asks: a name the list maps to a track of
+// the disc has one; a name it lacks, or a track beyond the disc, has none.
+// Asking plays nothing and reads the list once.
+TEST_F(CdAudioTest, HasTrackLooksUpTheListAndTheDisc) {
+  const struct {
+    const char* name;
+    bool has;
+  } cases[] = {{"bgm/title.px", true}, {"ENDING", true}, {"ghost", false}, {"unknown", false}};
+  for (const auto& c : cases) EXPECT_EQ(Audio().HasTrack(c.name), c.has) << c.name;
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(Render(3)[2], 0.0);
+}
+
 TEST_F(CdAudioTest, LoopingTrackRestartsOnItsNotifyAndOtherTracksStop) {
   Audio().PlayMusic("title", true);
   std::vector<double> levels = Render(25);  // 0.5 s: five times the track
