@@ -157,7 +157,6 @@ TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSys
   };
   hooks.menuCommand = [&router, &menuBar](int32_t id) {
     if (!menuBar.Grayed(id)) router.Run(id);
-    menuBar.Update();
   };
   hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
   hooks.activation = [&modes, &view](bool active) {

@@ -36,6 +36,14 @@ platform::TEvent TranslateAccelerator(const platform::TEvent& event) {
 }
 
 bool TFrameLoop::Iterate() {
+  const bool ranFrame = MessageOrFrame();
+  // Whatever this iteration changed, by a message or in a frame, shows in the
+  // check marks and grayed items before the next message is handled.
+  if (menus.update) menus.update();
+  return ranFrame;
+}
+
+bool TFrameLoop::MessageOrFrame() {
   platform::TEvent event;
   if (events.Poll(event)) {
     if (event.kind == platform::TEvent::TKind::Quit) {
@@ -52,7 +60,6 @@ bool TFrameLoop::Iterate() {
     frameStart = clock.Now();
     return false;
   }
-  if (menus.update) menus.update();
   snapshot.CopyFrom(settings);
   bool menusChanged = false;
   bool noPacing = false;
