@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "files/fileerror.h"
 #include "resources/accelerators.h"
 
 TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eventQueue, TWindowProc& proc,
@@ -49,7 +50,7 @@ bool TFrameLoop::MessageOrFrame() {
     if (event.kind == platform::TEvent::TKind::Quit) {
       running = false;
     } else {
-      windowProc.Handle(TranslateAccelerator(event));
+      HandleMessage(event);
     }
     return false;
   }
@@ -69,6 +70,16 @@ bool TFrameLoop::MessageOrFrame() {
   if (!settings.Equals(snapshot)) client.SettingsChanged(snapshot);
   if (menusChanged && menus.slotsChanged) menus.slotsChanged();
   return true;
+}
+
+// A file error out of a message's handler (a save or load from the menu)
+// means the player chose to quit in its dialog; the quit is already posted,
+// so the run ends at it as at any other quit.
+void TFrameLoop::HandleMessage(const platform::TEvent& event) {
+  try {
+    windowProc.Handle(TranslateAccelerator(event));
+  } catch (const TFileError&) {
+  }
 }
 
 // Runs the scripts once, plus one catch-up step for every 1000/30 ms of lag,

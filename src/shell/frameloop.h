@@ -74,6 +74,7 @@ public:
 private:
   // One message, or else one frame; true for a frame.
   bool MessageOrFrame();
+  void HandleMessage(const platform::TEvent& event);
   void StepPhase(bool& menusChanged, bool& noPacing);
   void Pace(bool noPacing);
   // Sleeps until kFramePeriodMs have passed since frameStart; returns the time then.
