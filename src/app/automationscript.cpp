@@ -54,10 +54,9 @@ bool ParseMouse(std::istringstream& in, const std::string& verb, std::vector<TAc
   if (!(in >> action.event.x >> action.event.y)) return false;
   in >> button;
   if (!ButtonNamed(button, action.event.button)) return false;
-  if (verb == "move") {
-    out.push_back(action);
-    return true;
-  }
+  // The pointer goes there first, as a real pointer does before it presses:
+  // what lies under it (a bar button) sees the press.
+  out.push_back(action);
   if (verb == "click" || verb == "down") {
     action.event.kind = TEvent::TKind::ButtonDown;
     out.push_back(action);

@@ -138,7 +138,6 @@ TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSys
   };
   hooks.menuCommand = [&router, &menuBar](int32_t id) {
     if (!menuBar.Grayed(id)) router.Run(id);
-    menuBar.Update();
   };
   hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
   hooks.activation = [&modes, &view](bool active) {
@@ -298,12 +297,26 @@ std::filesystem::path ProgramFolder(platform::TSystem& system, const TProgramOpt
   return (programFolder / ORV_DEMO_FOLDER_FROM_PROGRAM).lexically_normal();
 }
 
+std::filesystem::path InstanceLockFile(platform::TSystem& system) {
+  return UserDataFolder(system) / (std::string(kInstanceName) + ".lock");
+}
+
 int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
-  const std::unique_ptr<platform::TInstanceLock> lock = platform.System().LockSingleInstance(kInstanceName);
+  // One copy per user data folder, the settings and saves it writes; runs
+  // with a folder of their own never meet a player's copy.
+  const std::filesystem::path lockFile = InstanceLockFile(platform.System());
+  const std::unique_ptr<platform::TInstanceLock> lock = platform.System().LockSingleInstance(lockFile);
   if (!lock) {
-    // Another copy runs: leave at once, saying why for a player at a terminal.
-    std::fprintf(stderr, "orv: another copy is already running (it holds %s)\n",
-                 platform.System().InstanceLockFile(kInstanceName).c_str());
+    // A player's second start leaves at once, saying why for a player at a
+    // terminal; an automation run that did nothing fails.
+    if (options.automation) {
+      std::fprintf(stderr,
+                   "orv: another copy uses this user data folder (it holds %s); give this run a folder of "
+                   "its own with XDG_DATA_HOME\n",
+                   lockFile.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "orv: another copy is already running (it holds %s)\n", lockFile.c_str());
     return 0;
   }
 

@@ -28,6 +28,8 @@ constexpr const char* kDirectoryConfigName = "pelonari.conf";
 
 // The user data folder: settings, save files and captures.
 std::filesystem::path UserDataFolder(platform::TSystem& system);
+// The file in the user data folder whose lock marks the copy using it.
+std::filesystem::path InstanceLockFile(platform::TSystem& system);
 
 // The folder the game's data is read from: the one given, else the demo game
 // beside the program (a build) or in the installation's data folder.

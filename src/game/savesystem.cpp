@@ -109,7 +109,7 @@ void TSaveSystem::TakeSavePoint() {
 
 bool TSaveSystem::SaveAllowed() const {
   const script::TInterpreterState& run = context.scripts.interpreter.State();
-  return used > 0 && !run.replay && context.scripts.system.Depth() > 0;
+  return used > 0 && !run.replay && !run.noInterrupt && context.scripts.system.Depth() > 0;
 }
 
 TBitmap TSaveSystem::Thumbnail() {

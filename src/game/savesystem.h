@@ -63,7 +63,8 @@ public:
 
   // The state as the next message begins; the caption is its text.
   void TakeSavePoint();
-  // A save point is held and the scripts permit saving.
+  // A save point is held and the scripts permit saving: a story running
+  // (not a replay) and not in no-interrupt mode.
   bool SaveAllowed() const;
 
   // Writes slot firstSlot; with rotation > 1 the files of the slots after it

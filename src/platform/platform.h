@@ -109,10 +109,9 @@ public:
 class TSystem {
 public:
   virtual ~TSystem() = default;
-  // Null when another process holds the lock of that name.
-  virtual std::unique_ptr<TInstanceLock> LockSingleInstance(const std::string& name) = 0;
-  // The file the lock of that name is taken on.
-  virtual std::filesystem::path InstanceLockFile(const std::string& name) = 0;
+  // Takes the lock on that file, creating the file and its folder; null when
+  // another process holds it.
+  virtual std::unique_ptr<TInstanceLock> LockSingleInstance(const std::filesystem::path& file) = 0;
   // The per-user data root ($XDG_DATA_HOME or ~/.local/share).
   virtual std::filesystem::path DataHome() = 0;
   // The per-user configuration root ($XDG_CONFIG_HOME or ~/.config).

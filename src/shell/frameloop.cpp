@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "files/fileerror.h"
 #include "resources/accelerators.h"
 
 TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eventQueue, TWindowProc& proc,
@@ -36,12 +37,20 @@ platform::TEvent TranslateAccelerator(const platform::TEvent& event) {
 }
 
 bool TFrameLoop::Iterate() {
+  const bool ranFrame = MessageOrFrame();
+  // Whatever this iteration changed, by a message or in a frame, shows in the
+  // check marks and grayed items before the next message is handled.
+  if (menus.update) menus.update();
+  return ranFrame;
+}
+
+bool TFrameLoop::MessageOrFrame() {
   platform::TEvent event;
   if (events.Poll(event)) {
     if (event.kind == platform::TEvent::TKind::Quit) {
       running = false;
     } else {
-      windowProc.Handle(TranslateAccelerator(event));
+      HandleMessage(event);
     }
     return false;
   }
@@ -52,7 +61,6 @@ bool TFrameLoop::Iterate() {
     frameStart = clock.Now();
     return false;
   }
-  if (menus.update) menus.update();
   snapshot.CopyFrom(settings);
   bool menusChanged = false;
   bool noPacing = false;
@@ -62,6 +70,16 @@ bool TFrameLoop::Iterate() {
   if (!settings.Equals(snapshot)) client.SettingsChanged(snapshot);
   if (menusChanged && menus.slotsChanged) menus.slotsChanged();
   return true;
+}
+
+// A file error out of a message's handler (a save or load from the menu)
+// means the player chose to quit in its dialog; the quit is already posted,
+// so the run ends at it as at any other quit.
+void TFrameLoop::HandleMessage(const platform::TEvent& event) {
+  try {
+    windowProc.Handle(TranslateAccelerator(event));
+  } catch (const TFileError&) {
+  }
 }
 
 // Runs the scripts once, plus one catch-up step for every 1000/30 ms of lag,

@@ -38,7 +38,8 @@ public:
 
 // What the loop keeps the menu bar told of; empty hooks do nothing.
 struct TMenuHooks {
-  // Before every frame: check marks and grayed items follow the game state.
+  // After every iteration, a message or a frame: check marks and grayed
+  // items follow the settings and the game state.
   std::function<void()> update;
   // After a frame whose steps reported that the save and load menus need
   // their captions read again.
@@ -71,6 +72,9 @@ public:
   int32_t lastStepCount = 0;
 
 private:
+  // One message, or else one frame; true for a frame.
+  bool MessageOrFrame();
+  void HandleMessage(const platform::TEvent& event);
   void StepPhase(bool& menusChanged, bool& noPacing);
   void Pace(bool noPacing);
   // Sleeps until kFramePeriodMs have passed since frameStart; returns the time then.

@@ -56,7 +56,6 @@ TMenuBar::TMenuBar(platform::TDisplay& displayManager, const TSettings& settings
       sources(std::move(popupSources)),
       model(MenuTemplate()) {
   ExpandDynamicPopups(model.popups);
-  saveAllowed = saves.saveAllowed && saves.saveAllowed();
   loadAllowed = !state.moviePlaying;
   RefreshSlotMenus();
 }
@@ -84,6 +83,8 @@ void TMenuBar::ExpandDynamicPopups(std::vector<TMenuItem>& items) {
 }
 
 void TMenuBar::RefreshSlotMenus() {
+  // Also called when the story changes, which changes whether saving is allowed.
+  saveAllowed = SaveAllowedNow();
   if (saves.slotCaption) ReadSlotCaptions();
   RefreshFlags();
   Publish();
@@ -115,8 +116,10 @@ void TMenuBar::ReadSlotCaptions() {
   });
 }
 
+bool TMenuBar::SaveAllowedNow() const { return saves.saveAllowed && saves.saveAllowed(); }
+
 void TMenuBar::Update() {
-  saveAllowed = saves.saveAllowed && saves.saveAllowed();
+  saveAllowed = SaveAllowedNow();
   if (loadAllowed == state.moviePlaying) {
     loadAllowed = !state.moviePlaying;
     RefreshSlotMenus();

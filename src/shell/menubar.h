@@ -45,6 +45,7 @@ public:
 private:
   void ExpandDynamicPopups(std::vector<platform::TMenuItem>& items);
   void ReadSlotCaptions();
+  bool SaveAllowedNow() const;
   // True when a check mark or grayed state changed.
   bool RefreshFlags();
   // True when anything the check marks and grayed items follow differs from

@@ -13,9 +13,10 @@ TEST(AutomationScript, LinesBecomeEventsAtTheirFrames) {
     std::vector<TEvent::TKind> kinds;
   };
   const TCase cases[] = {
-      {"3 click 10 20", 3, {TEvent::TKind::ButtonDown, TEvent::TKind::ButtonUp}},
+      {"3 click 10 20", 3, {TEvent::TKind::MouseMove, TEvent::TKind::ButtonDown, TEvent::TKind::ButtonUp}},
       {"0 move 5 5", 0, {TEvent::TKind::MouseMove}},
-      {"7 down 1 2 right", 7, {TEvent::TKind::ButtonDown}},
+      {"7 down 1 2 right", 7, {TEvent::TKind::MouseMove, TEvent::TKind::ButtonDown}},
+      {"8 up 1 2 right", 8, {TEvent::TKind::MouseMove, TEvent::TKind::ButtonUp}},
       {"2 key enter", 2, {TEvent::TKind::KeyDown, TEvent::TKind::KeyUp}},
       {"2 keydown ctrl", 2, {TEvent::TKind::KeyDown}},
       {"5 key alt+enter", 5, {TEvent::TKind::KeyDown, TEvent::TKind::KeyUp}},

@@ -24,11 +24,23 @@ constexpr const char* kStory =
     "  message 0, \"Page\"\n"
     "  wait 100\n";
 
+// A page (a save point), then one in no-interrupt mode, and a long wait.
+constexpr const char* kNoInterruptStory =
+    ".unique 1\n"
+    "  current_message \"Page\"\n"
+    "  message 0, \"Page\"\n"
+    "  no_interrupt 1\n"
+    "  current_message \"Later\"\n"
+    "  message 0, \"Later\"\n"
+    "  wait 100\n";
+
 class CaptureTest : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { UseStory(kStory); }
+
+  void UseStory(const char* story) {
     const auto source = dir.path / "start.txt";
-    testsupport::WriteText(source, kStory);
+    testsupport::WriteText(source, story);
     std::filesystem::create_directories(game / "misc" / "script");
     const std::string command = "'" ORVSCRIPT_PROGRAM "' asm '" + source.string() + "' -o '" +
                                 (game / "misc" / "script" / "start.ocb").string() + "'";
@@ -36,9 +48,9 @@ protected:
   }
 
   int Run(const std::string& arguments) {
-    const std::string command = "XDG_DATA_HOME='" + (dir.path / "data").string() + "' XDG_RUNTIME_DIR='" +
-                                dir.path.string() + "' '" ORV_PROGRAM "' --headless " + arguments + " '" +
-                                game.string() + "' 2>'" + (dir.path / "stderr.txt").string() + "'";
+    const std::string command = "XDG_DATA_HOME='" + (dir.path / "data").string() + "' " + environment + " '" +
+                                ORV_PROGRAM "' --headless " + arguments + " '" + game.string() + "' 2>'" +
+                                (dir.path / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -51,8 +63,12 @@ protected:
     return bitmap;
   }
 
+  std::string Errors() const { return testsupport::ReadText(dir.path / "stderr.txt"); }
+
   testsupport::TTempDir dir;
   std::filesystem::path game = dir.path / "game";
+  // Put before the program ("strace ...").
+  std::string environment;
 };
 
 TEST_F(CaptureTest, ScriptCapturesAreNumberedNamedAndKeptInTheirFolder) {
@@ -95,6 +111,53 @@ TEST_F(CaptureTest, ARightClickQuickSavesAndTheRunEndWritesTheGlobalFile) {
   EXPECT_NE(text.find("slot 100 caption=Page\n"), std::string::npos) << text;
   EXPECT_TRUE(std::filesystem::exists(UserData() / "savedata" / "SAVEDATA.101"));
   EXPECT_TRUE(std::filesystem::exists(UserData() / "savedata" / "SAVEDATA.G"));
+}
+
+// No-interrupt mode allows no saving: the save items and quick save are
+// grayed, and neither the menu nor its shortcut writes a file.
+TEST_F(CaptureTest, NoInterruptModeAllowsNoSaving) {
+  UseStory(kNoInterruptStory);
+  std::filesystem::create_directories(UserData());
+  testsupport::WriteText(UserData() / "menu.inf", "FontSpeed=0x00000000\r\n");
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  // The click turns the first page; the second (five characters) is in
+  // no-interrupt mode.
+  testsupport::WriteText(input, "2 click 100 100\n4 command 40033\n4 key ctrl+s\n4 command 42201\n");
+  ASSERT_EQ(Run("--frames 6 --input " + input.string() + " --dump 5:" + dump.string()), 0) << Errors();
+  const std::string text = testsupport::ReadText(dump);
+  EXPECT_NE(text.find("savepoint=1"), std::string::npos) << text;
+  EXPECT_NE(text.find(" total=5 "), std::string::npos) << text;
+  const size_t grayed = text.find("\ngrayed=", text.find("[menu]"));
+  ASSERT_NE(grayed, std::string::npos) << text;
+  const std::string items = " " + text.substr(grayed + 8, text.find('\n', grayed + 1) - grayed - 8) + " ";
+  EXPECT_NE(items.find(" 40033 "), std::string::npos) << items;
+  EXPECT_NE(items.find(" 42201 "), std::string::npos) << items;
+  EXPECT_FALSE(std::filesystem::exists(UserData() / "savedata" / "SAVEDATA.101"));
+  EXPECT_FALSE(std::filesystem::exists(UserData() / "savedata" / "SAVEDATA.001"));
+}
+
+// A save from the menu whose file cannot be written, with the file-error
+// dialog answered "強制的に終了": the run ends as at any quit, and its end
+// still writes the global file (once before the save, once at the end).
+TEST_F(CaptureTest, AForceQuitFromAMenuSaveEndsTheRunAsAQuitDoes) {
+  std::filesystem::create_directories(UserData() / "savedata" / "SAVEDATA.001");
+  const auto input = dir.path / "input.txt";
+  const auto trace = dir.path / "trace.txt";
+  testsupport::WriteText(input, "2 answer 1002\n2 command 42201\n");
+  // LeakSanitizer cannot work under ptrace; in a sanitizer build this run
+  // goes without the leak check. Without a display the title patch stays
+  // idle, so the traced run never meets an X server being reset.
+  environment = "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + trace.string() +
+                "' -e trace=rename,renameat,renameat2";
+  EXPECT_EQ(Run("--frames 10 --input " + input.string()), 1);
+  EXPECT_NE(Errors().find("the run ended after "), std::string::npos) << Errors();
+  const std::string calls = testsupport::ReadText(trace);
+  size_t globalWrites = 0;
+  for (size_t at = calls.find("SAVEDATA.G\""); at != std::string::npos;
+       at = calls.find("SAVEDATA.G\"", at + 1))
+    ++globalWrites;
+  EXPECT_EQ(globalWrites, 2u) << calls;
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ protected:
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  // Runs orv with the test's own data and lock folders; returns its exit code.
+  // Runs orv with the test's own data and configuration folders; returns its
+  // exit code.
   int Run(const std::string& arguments) {
     const std::string command = "XDG_DATA_HOME='" + (dir.path / "data").string() + "' XDG_CONFIG_HOME='" +
-                                (dir.path / "config").string() + "' XDG_RUNTIME_DIR='" + dir.path.string() +
-                                "' " + environment + " '" ORV_PROGRAM "' " + arguments + " 2>'" +
-                                (dir.path / "stderr.txt").string() + "'";
+                                (dir.path / "config").string() + "' " + environment + " '" ORV_PROGRAM "' " +
+                                arguments + " 2>'" + (dir.path / "stderr.txt").string() + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -282,20 +282,37 @@ TEST_F(ProgramTest, ABadInputScriptIsReportedWithItsLine) {
   EXPECT_NE(testsupport::ReadText(dir.path / "stderr.txt").find("input.txt:2"), std::string::npos);
 }
 
-TEST_F(ProgramTest, ASecondInstanceLeavesAtOnceAndTouchesNothing) {
-  setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
-  platform::TPosixSystem system;
-  const auto firstInstance = system.LockSingleInstance(kInstanceName);
+// The lock belongs to the user data folder. While a copy holds it, a second
+// player's copy on that folder leaves at once and touches nothing, an
+// automation run fails rather than pass having done nothing, and a run with
+// a folder of its own plays.
+TEST_F(ProgramTest, TheSingleInstanceLockBelongsToTheUserDataFolder) {
+  platform::THeadlessSystem system(dir.path);  // the data home Run gives the program
+  const std::filesystem::path lockFile = InstanceLockFile(system);
+  const auto firstInstance = system.LockSingleInstance(lockFile);
   ASSERT_NE(firstInstance, nullptr);
-  EXPECT_EQ(Run("--headless --frames 100000"), 0);
-  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
-  // A player who started it from a terminal learns why nothing happened.
-  EXPECT_NE(Errors().find("another copy is already running (it holds " +
-                          system.InstanceLockFile(kInstanceName).string() + ")"),
+  const auto shot = dir.path / "shot.png";
+  const std::string shotRun = "--headless --shot 0:" + shot.string() + " " + game.string();
+
+  EXPECT_EQ(Run(shotRun), 1);
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  EXPECT_NE(Errors().find("another copy uses this user data folder (it holds " + lockFile.string() + ")"),
             std::string::npos)
       << Errors();
-  // The first instance still holds its lock.
-  EXPECT_EQ(system.LockSingleInstance(kInstanceName), nullptr);
+
+  // The player's copy leaves before it needs a display.
+  environment = "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY";
+  EXPECT_EQ(Run(game.string()), 0);
+  EXPECT_NE(Errors().find("another copy is already running (it holds " + lockFile.string() + ")"),
+            std::string::npos)
+      << Errors();
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+
+  environment = "XDG_DATA_HOME='" + (dir.path / "own").string() + "'";
+  EXPECT_EQ(Run(shotRun), 0) << Errors();
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  // The first copy still holds its lock.
+  EXPECT_EQ(system.LockSingleInstance(lockFile), nullptr);
 }
 
 TEST_F(ProgramTest, MenuCommandsReachTheSettingsAndTheMenuDump) {

@@ -168,6 +168,15 @@ TEST_F(WindowScreens, TheQuickSaveButtonActsOnAReleaseOverIt) {
   EXPECT_NE(Section(14, "history").find("records=1 "), std::string::npos) << Dump(14);
 }
 
+// A click on a bar button with no move before it, as a player's click
+// always has the pointer there: the button takes it and the page stays.
+TEST_F(WindowScreens, AClickOnABarButtonNeedsNoMoveBeforeIt) {
+  UseRoomGame();
+  Play(8, std::string("3 click ") + kQuickSave + "\n", {7});
+  EXPECT_TRUE(SlotFile("SAVEDATA.101"));
+  EXPECT_NE(Section(7, "history").find("records=1 "), std::string::npos) << Dump(7);
+}
+
 // The window bar over the first page: the pointer on "SAVE" lights it, quick
 // load stays disabled while no quick save exists, auto mode shows down.
 TEST_F(WindowScreens, TheWindowBarShowsEveryLook) {

@@ -62,21 +62,37 @@ TEST_F(FrameLoopTest, ALateFrameIsCaughtUpWithExtraStepsAndTheLagIsSpent) {
   EXPECT_EQ(loop.lag, 0);
 }
 
-TEST_F(FrameLoopTest, TheMenusFollowEveryFrameAndTheSlotCaptionsWhenAStepAsks) {
-  int updates = 0;
+// The menus are brought up to date after every iteration, so a change made
+// by a message (no frame drawn) or by a frame's step shows before the next
+// message; the slot captions are read again when a step asks.
+TEST_F(FrameLoopTest, TheMenusFollowEveryIterationAndTheSlotCaptionsWhenAStepAsks) {
+  struct TSeen {
+    bool skip;
+    bool autoMode;
+  };
+  std::vector<TSeen> seen;
   int slotRefreshes = 0;
   TFrameLoop menuLoop(platform.clock, platform.events, proc, client, state, settings, input, {},
-                      {[&] { ++updates; }, [&] { ++slotRefreshes; }});
+                      {[&] {
+                         seen.push_back({settings.Skip, settings.AutoMode});
+                       },
+                       [&] { ++slotRefreshes; }});
   menuLoop.BeginRun();
-  platform::TEvent message;
-  message.kind = platform::TEvent::TKind::Char;
-  platform.events.Post(message);
+  // Ctrl with CtrlSkip turns skipping on in the window procedure.
+  settings.CtrlSkip = true;
+  platform::TEvent ctrl;
+  ctrl.kind = platform::TEvent::TKind::KeyDown;
+  ctrl.key = platform::TKey::Control;
+  platform.events.Post(ctrl);
   EXPECT_FALSE(menuLoop.Iterate());  // a message is no frame
-  EXPECT_EQ(updates, 0);
-  EXPECT_TRUE(menuLoop.Iterate());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen.back().skip);
+
+  client.onStep = [&](int) { settings.AutoMode = true; };
   client.reportMenusChanged = true;
   EXPECT_TRUE(menuLoop.Iterate());
-  EXPECT_EQ(updates, 2);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen.back().autoMode);
   EXPECT_EQ(slotRefreshes, 1);
 }
 

@@ -36,14 +36,9 @@ std::filesystem::path EnvFolder(const char* variable, const char* homeRelative) 
 
 }  // namespace
 
-std::filesystem::path TPosixSystem::InstanceLockFile(const std::string& name) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::filesystem::path folder = runtime && runtime[0] == '/' ? runtime : "/tmp";
-  return folder / (name + ".lock");
-}
-
-std::unique_ptr<TInstanceLock> TPosixSystem::LockSingleInstance(const std::string& name) {
-  const std::filesystem::path file = InstanceLockFile(name);
+std::unique_ptr<TInstanceLock> TPosixSystem::LockSingleInstance(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return std::make_unique<TInstanceLock>();  // no lock possible: do not refuse to run
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

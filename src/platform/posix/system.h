@@ -7,8 +7,7 @@ namespace platform {
 
 class TPosixSystem : public TSystem {
 public:
-  std::unique_ptr<TInstanceLock> LockSingleInstance(const std::string& name) override;
-  std::filesystem::path InstanceLockFile(const std::string& name) override;
+  std::unique_ptr<TInstanceLock> LockSingleInstance(const std::filesystem::path& file) override;
   std::filesystem::path DataHome() override;
   std::filesystem::path ConfigHome() override;
   std::filesystem::path ProgramFolder() override;
