@@ -246,13 +246,10 @@ void TAnimatedGraphic::MoveTo(int32_t toX, int32_t toY, int32_t frames) {
   }
   targetX = toX;
   targetY = toY;
+  // A move without time only records where the object is meant to be: it
+  // stays where it is until it is placed or moved again.
   moveCounter = 0;
   moveLength = std::max(frames, 0);
-  if (moveLength == 0) {
-    // A move without time arrives at once.
-    x = toX;
-    y = toY;
-  }
 }
 
 void TAnimatedGraphic::MoveX(int32_t toX, int32_t frames) { MoveTo(toX, Moving() ? targetY : y, frames); }
