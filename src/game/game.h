@@ -148,6 +148,8 @@ private:
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
   void ComposeFrame(script::TStepContext& context);
+  // The characters blink, or move their mouths with the voice heard.
+  void AnimateFaces();
   // The message windows are on screen (the bar runs and shows with them).
   bool WindowsShown(const script::TStepContext& context) const;
   bool RunWindowButtons(script::TStepContext& context);
