@@ -34,7 +34,7 @@ TGame::TGame(TGameServices given)
       effects({graphics, services.renderer, scripts.interpreter, services.random}),
       soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
                      scripts.interpreter, scripts.diagnostics, galleryTables}),
-      systemCommands({scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}),
+      systemCommands({scripts.interpreter, scripts.system, scripts.variables, galleryTables, services.quit}),
       movieCommands({services.renderer, services.sound ? services.sound->Device() : nullptr,
                      services.openMovie, scripts.system, scripts.interpreter, scripts.diagnostics,
                      services.moviePlaying, services.hideCursor}),

@@ -65,8 +65,8 @@ struct TGameServices {
   script::TDiagnosticSink diagnostics;
   // "-T": trace the scripts.
   bool trace = false;
-  // Quit closes the window without asking; the title reset ends the run.
-  // Empty where a test runs the story alone.
+  // Quit closes the window without asking; the window bar's return to the
+  // title ends the run. Empty where a test runs the story alone.
   std::function<void()> quit;
   std::function<void()> endRun;
   // Opens a movie file for the movie command; empty: no movie plays.
