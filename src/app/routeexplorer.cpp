@@ -202,7 +202,7 @@ TExplorerReport TRouteExplorer::Run() {
 
 void TRouteExplorer::NewGame() {
   game.reset();
-  storyOver = false;
+  storyOver = storyBegun = false;
   routesSetUp = routesOpen = false;
   TGameServices services{settings, input, random};
   services.clock = [this] { return clock; };
@@ -248,7 +248,7 @@ void TRouteExplorer::Step() {
 
 TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
   for (int64_t step = 0; step < options.maxSteps; ++step) {
-    if (storyOver || game->Ended() || Stalled()) return TStop::End;
+    if (storyOver || game->Ended() || Stalled() || BackAtTitle()) return TStop::End;
     if (routesOpen) {
       if (plan.empty()) return TStop::Choice;
       TakeRoute(plan);
@@ -268,6 +268,10 @@ TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
   }
   return TStop::StepLimit;
 }
+
+// The title shows again once the story has begun: the story came back to it
+// by its own flow, and the route ends there.
+bool TRouteExplorer::BackAtTitle() const { return storyBegun && game->Extras().Showing(); }
 
 // The running module stands where no instruction is (its code ran out): the
 // story can never go on. The interpreter reports it as a script error.
@@ -373,6 +377,7 @@ bool TRouteExplorer::ReturnTo(TBranchPoint& point) {
     return false;
   }
   storyOver = false;
+  storyBegun = true;
   // A save point taken after the routes' set-up holds the routes: the load
   // stands at them already.
   routesSetUp = false;
@@ -434,6 +439,7 @@ void TRouteExplorer::OnInstruction(const script::TInstruction& in) {
   const TCommandReferences references = ReferencesOf(in);
   if (references.message >= 0) reached.emplace(module->Unique(), references.message);
   if (IsMessageInstruction(in.opcode)) {
+    storyBegun = true;
     page = {where, references.links};
     ++report.messagesShown;
   }

@@ -4,7 +4,8 @@
 // after a change (see TExplorerReport).
 //
 // The first route plays from the start of the story (StartStory) until a
-// choice, the zapping command's routes or an end. There the explorer takes
+// choice, the zapping command's routes or an end (the story stops, quits, or
+// comes back to its title after a page was shown). There the explorer takes
 // a save, the branch point; each way out of it (a choice's row, or the
 // zapping route made the one that runs) is played later by loading that save
 // (the loaded game must stand as the game stood when that save point was
@@ -115,6 +116,7 @@ private:
   bool FollowLink();
   void Step();
   bool Stalled() const;
+  bool BackAtTitle() const;
   void Explore(std::vector<int32_t> path, std::deque<int32_t> plan, std::deque<TFork>& forks);
   void Resume(const TFork& fork, std::deque<TFork>& forks);
   // Loads the branch point's save and plays to its choice again; false (and
@@ -146,6 +148,9 @@ private:
   std::unique_ptr<TCdMusic> cd;
   std::unique_ptr<TGame> game;
   bool storyOver = false;
+  // A page of the story was shown on this route (or the route began at a
+  // branch point's save): a title from now on is the story's end.
+  bool storyBegun = false;
   TExplorerReport report;
   std::set<std::pair<uint32_t, int32_t>> reached;  // UNIQUE number, message number
   std::set<std::string> reportedFaults;

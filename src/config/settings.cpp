@@ -20,8 +20,6 @@ struct TKey {
 
 constexpr int32_t Colour(uint32_t argb) { return static_cast<int32_t>(argb); }
 
-constexpr const char* kDefaultFontName = "MS Gothic";
-
 // Every setting in the order of the record. Loading reads them in this order;
 // saving moves SoundEnable after the three enables it governs.
 const std::array kKeys = {

@@ -10,6 +10,10 @@
 #include "qelib/tstring.h"
 
 constexpr const char* kSettingsFileName = "menu.inf";
+// The font the game asks for when the player chose none. It is a name, not an
+// installed family: the glyph rasteriser maps it to the system's Japanese
+// gothic face.
+constexpr const char* kDefaultFontName = "MS Gothic";
 // Appended to the name of a settings file that cannot be read when it is set
 // aside.
 constexpr const char* kUnreadableSuffix = ".unreadable";

@@ -23,6 +23,14 @@ qelib::TString FoldUpper(std::string_view cp932) {
   return out;
 }
 
+qelib::TString FoldPackName(std::string_view cp932) {
+  qelib::TString out(cp932);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
 std::string DiskName(std::string_view cp932) {
   std::string utf8 = qelib::Cp932ToUtf8(cp932);
   // UTF-8 never carries 0x5C inside a character, so every one left is a

@@ -13,6 +13,11 @@ namespace files {
 // Folds the ASCII letters a-z to A-Z; two-byte characters stay as they are.
 qelib::TString FoldUpper(std::string_view cp932);
 
+// Folds every byte a-z to A-Z, the second bytes of two-byte characters
+// included: the member names of a pack with upper-case names are stored so,
+// and a key must be folded the same way to find them.
+qelib::TString FoldPackName(std::string_view cp932);
+
 // The virtual path as a name on disk: UTF-8, with "\" turned into "/".
 std::string DiskName(std::string_view cp932);
 

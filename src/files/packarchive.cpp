@@ -250,7 +250,7 @@ TPackMember TPackArchive::Find(std::string_view name) const {
   qelib::TString foldedName;
   std::string_view folded = name;
   if (upperCaseNames) {
-    foldedName = files::FoldUpper(name);
+    foldedName = files::FoldPackName(name);
     folded = foldedName;
   }
   int32_t lo = 0;

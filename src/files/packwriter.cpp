@@ -69,7 +69,7 @@ void WritePack(std::ostream& out, std::vector<TPackInput> members, const TPackOp
     if (m.name.empty()) throw TPackError("a member has an empty name");
     if (m.name.find('\0') != qelib::TString::npos)
       throw TPackError(Shown(m.name) + ": zero byte in the name");
-    if (options.upperCase) m.name = files::FoldUpper(m.name);
+    if (options.upperCase) m.name = files::FoldPackName(m.name);
   }
   std::sort(members.begin(), members.end(),
             [](const TPackInput& a, const TPackInput& b) { return a.name < b.name; });

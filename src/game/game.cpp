@@ -34,7 +34,7 @@ TGame::TGame(TGameServices given)
       effects({graphics, services.renderer, scripts.interpreter, services.random}),
       soundCommands({music, voices, services.sound, FileLayerLocator(), scripts.system, scripts.variables,
                      scripts.interpreter, scripts.diagnostics, galleryTables}),
-      systemCommands({scripts.interpreter, scripts.variables, galleryTables, services.quit, services.endRun}),
+      systemCommands({scripts.interpreter, scripts.system, scripts.variables, galleryTables, services.quit}),
       movieCommands({services.renderer, services.sound ? services.sound->Device() : nullptr,
                      services.openMovie, scripts.system, scripts.interpreter, scripts.diagnostics,
                      services.moviePlaying, services.hideCursor}),
@@ -92,6 +92,7 @@ void TGame::WireHooks() {
     messages.Reset();
     backlog.ResetScroll();
   };
+  hooks.animate = [this](script::TStepContext&) { AnimateFaces(); };
   hooks.takeSavePoint = [this] { saves.TakeSavePoint(); };
   hooks.storeZappingSlot = [this] { zapping.Refresh(); };
   hooks.quickSave = [this](script::TStepContext&) { saves.QuickSave(); };
@@ -247,8 +248,7 @@ void TGame::ComposeFrame(script::TStepContext& context) {
   choiceCommands.DropIfLeft();
   if (pageScreens.Showing() >= 0) return;
   if (extras.Showing()) return;
-  const float level = services.sound ? services.sound->Level(voices.CurrentChannel(), -1) : 0.0f;
-  AnimateCharacters(graphics, level, messages.SpeakerTag(), services.random);
+  AnimateFaces();
   transitions.DrawPictures();
   effects.Draw();
   // A choice's preview takes the message window's place.
@@ -263,6 +263,11 @@ void TGame::ComposeFrame(script::TStepContext& context) {
     screens::CaptureBackground(services.renderer);
   }
   captureAfterCompose = false;
+}
+
+void TGame::AnimateFaces() {
+  const float level = services.sound ? services.sound->Level(voices.CurrentChannel(), -1) : 0.0f;
+  AnimateCharacters(graphics, level, messages.SpeakerTag(), services.random);
 }
 
 void TGame::PrepareReload() {

@@ -65,8 +65,8 @@ struct TGameServices {
   script::TDiagnosticSink diagnostics;
   // "-T": trace the scripts.
   bool trace = false;
-  // Quit closes the window without asking; the title reset ends the run.
-  // Empty where a test runs the story alone.
+  // Quit closes the window without asking; the window bar's return to the
+  // title ends the run. Empty where a test runs the story alone.
   std::function<void()> quit;
   std::function<void()> endRun;
   // Opens a movie file for the movie command; empty: no movie plays.
@@ -148,6 +148,8 @@ private:
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
   void ComposeFrame(script::TStepContext& context);
+  // The characters blink, or move their mouths with the voice heard.
+  void AnimateFaces();
   // The message windows are on screen (the bar runs and shows with them).
   bool WindowsShown(const script::TStepContext& context) const;
   bool RunWindowButtons(script::TStepContext& context);

@@ -9,13 +9,13 @@ void TSystemCommands::Register(script::TCommandTable& table) {
   table.Register(op::kQuit, [this](TIn, TCtx) {
     if (c.quit) c.quit();
   });
+  // The story goes on after the reset: its own flow leads back to its
+  // title. A scene replayed for a screen ends here instead, and that screen
+  // takes over again.
   table.Register(op::kTitleReset, [this](TIn, TCtx context) {
     c.interpreter.ResetToTitle(context.settings);
-    // The run ends with this step: what follows belongs to no run, and must
-    // neither mark pages read nor reach the global file.
-    if (!c.endRun) return;
-    c.endRun();
-    c.interpreter.EndStep();
+    script::TInterpreterState& state = c.interpreter.State();
+    if (c.system.LeaveSystemCall()) state.waitState = state.savedWaitState;
   });
   table.Register(op::kGalleryTest, [this](TIn, TCtx) {
     if (float* result = c.variables.Resolve(kResult))

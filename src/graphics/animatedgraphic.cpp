@@ -66,18 +66,19 @@ qelib::TString BuildKey(std::string_view archive, std::string_view extendedName)
 
 void TAnimatedGraphic::LoadByName(VOveruv* renderer, std::string_view archiveName, std::string_view fileName,
                                   const TGraphicAdjustments* adjustments) {
+  const files::TMemberPath where = MemberOf(archiveName, fileName);
   Release(renderer);
-  Remember(archiveName, fileName, adjustments);
-  const qelib::TString key = BuildKey(archiveName, ExtendedName(fileName));
+  Remember(where.archive, where.member, adjustments);
+  const qelib::TString key = BuildKey(where.archive, ExtendedName(where.member));
   if (BeingBuilt(key)) return;
   const TBuildingFile building(key);
   qelib::TString read;
-  const std::optional<std::vector<uint8_t>> bytes = ReadByName(archiveName, fileName, &read);
+  const std::optional<std::vector<uint8_t>> bytes = ReadByName(where.archive, where.member, &read);
   if (!bytes) return;
-  archiveRead = qelib::TString(archiveName);
+  archiveRead = where.archive;
   nameRead = read;
   Parse(renderer, *bytes, adjustments);
-  LoadOverlay(renderer, ExtendedName(fileName));
+  LoadOverlay(renderer, ExtendedName(where.member));
 }
 
 void TAnimatedGraphic::LoadOverlay(VOveruv* renderer, std::string_view extendedName) {
@@ -246,13 +247,10 @@ void TAnimatedGraphic::MoveTo(int32_t toX, int32_t toY, int32_t frames) {
   }
   targetX = toX;
   targetY = toY;
+  // A move without time only records where the object is meant to be: it
+  // stays where it is until it is placed or moved again.
   moveCounter = 0;
   moveLength = std::max(frames, 0);
-  if (moveLength == 0) {
-    // A move without time arrives at once.
-    x = toX;
-    y = toY;
-  }
 }
 
 void TAnimatedGraphic::MoveX(int32_t toX, int32_t frames) { MoveTo(toX, Moving() ? targetY : y, frames); }

@@ -76,7 +76,8 @@ public:
   // The sequence to start when the current one next wraps; none cancels it.
   void SetPendingSequence(std::optional<std::string_view> name);
   // Starts a move over frames; a move still in progress first jumps to its
-  // target. Without a positive frame count the object is placed at once.
+  // target. Without a positive frame count the target is stored and the
+  // object stays where it is.
   void MoveTo(int32_t x, int32_t y, int32_t frames);
   void MoveX(int32_t x, int32_t frames);
   void MoveY(int32_t y, int32_t frames);

@@ -62,11 +62,17 @@ void TGraphicObject::Forget() {
   adjustments = TGraphicAdjustments{};
 }
 
+files::TMemberPath TGraphicObject::MemberOf(std::string_view archive, std::string_view name) {
+  if (name.find(':') == std::string_view::npos) return {qelib::TString(archive), qelib::TString(name)};
+  return files::ArchiveMemberPath(archive, name, {});
+}
+
 void TGraphicObject::LoadByName(VOveruv* renderer, std::string_view archiveName, std::string_view fileName,
                                 const TGraphicAdjustments* given) {
+  const files::TMemberPath where = MemberOf(archiveName, fileName);
   Release(renderer);
-  Remember(archiveName, fileName, given);
-  if (auto bytes = ReadByName(archiveName, fileName, nullptr)) Parse(renderer, *bytes, given);
+  Remember(where.archive, where.member, given);
+  if (auto bytes = ReadByName(where.archive, where.member, nullptr)) Parse(renderer, *bytes, given);
 }
 
 void TGraphicObject::LoadFromMemory(VOveruv* renderer, std::span<const uint8_t> bytes,

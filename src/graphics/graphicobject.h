@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/files.h"
 #include "graphics/graphicadjustments.h"
 #include "qelib/tstring.h"
 #include "save/savableobject.h"
@@ -60,6 +61,10 @@ public:
   const qelib::TString& Archive() const { return archive; }
   const qelib::TString& Name() const { return name; }
 
+  // The pack and member a caller's name stands for: "pack:member" names a
+  // member of another pack (its extension becomes ".pk"), any other name a
+  // member of the given archive.
+  static files::TMemberPath MemberOf(std::string_view archive, std::string_view name);
   // The member name a caller's name stands for: ".sg" is added to a name
   // without a dot, and "sg" to one that ends with its dot.
   static qelib::TString ExtendedName(std::string_view name);

@@ -108,10 +108,6 @@ bool TInterpreter::ExecuteUntilWait(TStepContext& context) {
     reportedStall = false;
     if (hooks.executing) hooks.executing(instruction);
     commands.Run(instruction, context);
-    if (stepEnded) {
-      stepEnded = false;
-      return false;
-    }
     if (StepOverBudget()) return false;
   }
   return true;

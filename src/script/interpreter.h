@@ -64,8 +64,6 @@ public:
   // True once no module is left to run (a failed cross-module JUMP at the
   // bottom of the stack); the picture stays and the scripts stand still.
   bool Ended() const { return system.Depth() == 0; }
-  // No further instruction runs in this step (the run is ending).
-  void EndStep() { stepEnded = true; }
 
   // After a picture change: true when the next instruction past the
   // transparent ones (sound, moves, assignments) is another change that can
@@ -126,7 +124,6 @@ private:
   uint32_t stepStart = 0;
   bool skippedWaitThisStep = false;
   bool reportedStall = false;
-  bool stepEnded = false;
 };
 
 }  // namespace script

@@ -1,6 +1,8 @@
 #include "script/scriptsystem.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "qelib/codepage.h"
 
@@ -118,6 +120,14 @@ bool TScriptSystem::SystemCall(const qelib::TString& name, bool bySystem) {
   diagnostics.Trace("システムからの CALL によって \"%s\" というモジュールに制御を映します",
                     Printable(name).c_str());
   return PushModule(name, bySystem);
+}
+
+bool TScriptSystem::LeaveSystemCall() {
+  const auto entered =
+      std::find_if(stack.rbegin(), stack.rend(), [](const auto& file) { return file->EnteredBySystem(); });
+  if (entered == stack.rend()) return false;
+  stack.erase(std::prev(entered.base()), stack.end());
+  return true;
 }
 
 bool TScriptSystem::Return() {

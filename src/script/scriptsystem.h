@@ -67,6 +67,10 @@ public:
   bool Return();
   // Runs a module on behalf of a system screen (only while a module runs).
   bool SystemCall(const qelib::TString& name, bool bySystem);
+  // Drops the modules down to and including the newest one a system CALL
+  // entered, as if it had returned; false (nothing dropped) when there is
+  // none.
+  bool LeaveSystemCall();
   bool ReplaceTop(const qelib::TString& name);
   bool PushModule(const qelib::TString& name, bool bySystem);
   void Rewind(int32_t n);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "config/settings.h"
+
 std::vector<TFontParameter> MakeFontParameters(float renderScale, int32_t fontWidth,
                                                const qelib::TString& fontName, int32_t fontDecoration) {
   std::vector<TFontParameter> parameters(kFontSlotCount);
@@ -19,8 +21,11 @@ std::vector<TFontParameter> MakeFontParameters(float renderScale, int32_t fontWi
 
 bool CheckFontSetting(const std::vector<qelib::TString>& families, qelib::TString& fontName,
                       int32_t& fontWidth) {
+  // The default name is no installed family, yet always stands for a face:
+  // the one the rasteriser picks for it, at the width the player chose.
+  if (fontName == kDefaultFontName) return false;
   if (std::find(families.begin(), families.end(), fontName) != families.end()) return false;
-  fontName = "MS Gothic";
+  fontName = kDefaultFontName;
   fontWidth = 0;
   return true;
 }

@@ -42,7 +42,8 @@ constexpr int32_t DecorationForSetting(int32_t fontDecoration) {
 std::vector<TFontParameter> MakeFontParameters(float renderScale, int32_t fontWidth,
                                                const qelib::TString& fontName, int32_t fontDecoration);
 
-// Keeps the font settings usable: a FontName that no listed family matches
-// becomes "MS Gothic" with FontWidth 0. True when something was changed.
+// Keeps the font settings usable: a FontName that is neither the default
+// name nor a listed family becomes the default name with FontWidth 0. True
+// when something was changed.
 bool CheckFontSetting(const std::vector<qelib::TString>& families, qelib::TString& fontName,
                       int32_t& fontWidth);

@@ -6,13 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "config/settings.h"
 #include "platform/fonts/glyphrasteriser.h"
 #include "qelib/codepage.h"
 #include "text/glyphcode.h"
 
 namespace {
-
-constexpr const char* kDefaultFace = "MS Gothic";
 
 // The first row with any coverage and the row after the last; 0, 0 for a
 // blank cell.
@@ -73,7 +72,7 @@ void GlyphCache::Create(platform::TGlyphRasteriser* fonts, const uint8_t* produc
     // The em height: four times the larger side, less the room kept for
     // descenders by the baseline factor.
     const int32_t em = int32_t(float(-glyphs::kSupersample * std::max(w, h)) * baselineFactor);
-    const std::string family = faceName ? qelib::Cp932ToUtf8(*faceName) : std::string(kDefaultFace);
+    const std::string family = faceName ? qelib::Cp932ToUtf8(*faceName) : std::string(kDefaultFontName);
     face = rasteriser->OpenFace(family, -em);
   }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Three ways out of one choice: one ends well, one jumps to a module that is
+// Three ways out of one choice: one ends well at a title, one jumps to a module that is
 // not there, one is a choice target naming a module that is not there. The
 // background does not exist, and the last message is never reached. The
 // random draw after the choice's save point comes out differently after a
@@ -25,7 +25,7 @@ constexpr const char* kBrokenStory =
     "go:\n"
     "  message \"まっすぐ行った。\"\n"
     "  title_reset\n"
-    "  wait 0\n"
+    "  extras\n"
     "back:\n"
     "  jump \"lost\"\n"
     "orphan:\n"
@@ -35,7 +35,7 @@ constexpr const char* kBrokenStory =
 // A story that stands in the explorer's way everywhere: it starts at the
 // title, asks a rich choice, opens the map, the hint board and the main
 // menu (which has no way back), and splits into two zapping routes, each
-// with a message of its own.
+// with a message of its own, that lead back to the title at its start.
 constexpr const char* kScreensStory =
     ".unique 1\n"
     "  extras\n"
@@ -53,11 +53,11 @@ constexpr const char* kScreensStory =
     "near:\n"
     "  message \"近い道。\"\n"
     "  title_reset\n"
-    "  wait 0\n"
+    "  jump \"start\"\n"
     "far:\n"
     "  message \"遠い道。\"\n"
     "  title_reset\n"
-    "  wait 0\n";
+    "  jump \"start\"\n";
 
 // Music from the CD: one piece on the disc, one whose track the disc lacks,
 // one the track list does not name.

@@ -124,19 +124,28 @@ TEST(PackArchive, UpperCaseFlagFoldsTheKey) {
   EXPECT_FALSE(plain.Find("bg/room.sg").found);
 }
 
-TEST(PackArchive, UpperCaseFoldingLeavesTwoByteCharactersAlone) {
-  // "ペ" is 0x83 0x79: its second byte is the letter 'y', which a byte-wise
-  // fold would turn into another character.
-  const std::string name = qelib::Utf8ToCp932("ペa");
-  ASSERT_EQ(name,
+// Upper-case names are folded byte by byte, second bytes of two-byte
+// characters included: "ペ" is 0x83 0x79, whose 'y' is stored as 'Y'. An
+// archive whose names were folded so is found by the name as the script
+// spells it, and the writer folds the same way.
+TEST(PackArchive, UpperCaseFoldingTakesEveryByte) {
+  const std::string spelled = qelib::Utf8ToCp932("ペa");
+  ASSERT_EQ(spelled,
             "\x83\x79"
             "a");
-  TPackArchive upper;
-  ASSERT_TRUE(upper.OpenMemory(BuildPack({Member("ペa", "x")}, Options(false, true))));
-  EXPECT_EQ(std::string(upper.NameAt(0)),
-            "\x83\x79"
-            "A");
-  EXPECT_TRUE(upper.Find(name).found);
+  const std::string stored =
+      "\x83\x59"
+      "A";
+  TPackInput folded;
+  folded.name = stored;
+  folded.bytes = {'x'};
+  for (const TPackInput& member : {folded, Member("ペa", "x")}) {
+    TPackArchive upper;
+    ASSERT_TRUE(upper.OpenMemory(BuildPack({member}, Options(false, true))));
+    EXPECT_EQ(std::string(upper.NameAt(0)), stored);
+    EXPECT_TRUE(upper.Find(spelled).found);
+    EXPECT_TRUE(upper.Find(stored).found);
+  }
 }
 
 TEST(PackArchive, TableAreaNotAMultipleOfFourKeepsItsTail) {

@@ -24,7 +24,8 @@ namespace op = script::op;
 constexpr int32_t kTitleY = 670;
 constexpr int32_t kQuitX = 1110, kLoadX = 210, kImagesX = 370, kScenesX = 530, kMusicX = 690;
 
-// The extras screen, then a wait; "scene" shows one page and returns.
+// The extras screen, then a wait; "scene" shows one page and returns;
+// "ending" resets to the title state before a page it never reaches.
 std::unique_ptr<script::TModuleSource> Modules() {
   TModuleBuilder start;
   start.Op(op::kExtras);
@@ -37,9 +38,15 @@ std::unique_ptr<script::TModuleSource> Modules() {
   }
   scene.Messages({uint32_t(scene.Op(op::kMessage, {0, text}))});
   scene.Op(op::kReturn);
+  TModuleBuilder ending(3);
+  ending.Image().text = scene.Image().text;
+  ending.Op(op::kTitleReset);
+  ending.Messages({uint32_t(ending.Op(op::kMessage, {0, text}))});
+  ending.Op(op::kReturn);
   auto modules = std::make_unique<script::TMemoryModuleSource>();
   modules->Add("start.ocb", start.Build());
   modules->Add("scene.ocb", scene.Build());
+  modules->Add("ending.ocb", ending.Build());
   return modules;
 }
 
@@ -232,6 +239,24 @@ TEST(Extras, ASceneReplayReturnsToItsTabAndPage) {
   EXPECT_EQ(e.Screen().Gallery().CurrentTab(), 1);
   EXPECT_EQ(e.Screen().Gallery().CurrentPage(), 1);
   EXPECT_EQ(e.Global(254), 0.0f);
+}
+
+// A replayed scene that resets to the title state comes back to the gallery
+// at once; the rest of the scene does not run.
+TEST(Extras, AReplayEndsAtTheResetToTheTitleState) {
+  const std::vector<script::TSceneRow> scenes{{0, "thumb", 0, "ending"}};
+  script::TGalleryTables tables;
+  tables.scenes = scenes;
+  TExtras e(tables);
+  e.Global(script::kBankScenes) = 1.0f;
+  e.ToMenu();
+  e.Open(kScenesX);
+  e.Click(570, 150);
+  e.Frame();
+  EXPECT_EQ(e.game.Scripts().system.Depth(), 1);
+  EXPECT_EQ(e.Screen().State(), screens::kSceneGallery);
+  EXPECT_EQ(e.game.Scripts().history.Count(), 0);
+  EXPECT_EQ(e.game.Text().Count(), 0);
 }
 
 TEST(Extras, ATrackStaysHiddenUntilItsMusicWasHeard) {

@@ -5,6 +5,7 @@
 
 #include "../graphicobjects/objectfixture.h"
 #include "game/lipsync.h"
+#include "storyfixture.h"
 
 namespace {
 
@@ -54,6 +55,32 @@ TEST_F(LipSync, AQuietVoiceLetsCharactersBlinkOneTimeInFifty) {
   EXPECT_GT(blinks, 50);
   EXPECT_LT(blinks, 200);
   EXPECT_EQ(Character(1).SequenceName(), statue);
+}
+
+// The faces go on while a system screen (here the configuration screen)
+// takes the story's steps.
+TEST(LipSyncInAStory, CharactersBlinkWhileASystemScreenIsOpen) {
+  scripttest::TModuleBuilder start;
+  start.Op(script::op::kWait, {scripttest::F(0.0f)});
+  gametest::TStory story(gametest::Modules(start));
+  ASSERT_TRUE(story.game.Boot());
+  ASSERT_TRUE(story.game.Start());
+  story.Frames(1);
+  const objecttest::Step face{{1, 0, 0, 0, 1.0f}};
+  TAnimatedGraphic& character = story.game.Graphics().Object(kSpriteList, 0);
+  character.LoadFromMemoryIn(
+      nullptr, "misc/chr.pk",
+      Animation({{SolidImage(8, 8, 0xFF0000), ""}}, {{"STAND", {face}}, {"MEPACHI", {face, face}}}), nullptr);
+  story.game.OpenConfiguration();
+  ASSERT_TRUE(story.game.SystemScreens().IsOpen());
+  int blinks = 0;
+  for (int frame = 0; frame < 500; ++frame) {
+    character.SelectSequence("STAND");
+    story.Frames(1);
+    blinks += character.SequenceName() == "MEPACHI" ? 1 : 0;
+  }
+  EXPECT_TRUE(story.game.SystemScreens().IsOpen());
+  EXPECT_GT(blinks, 0);
 }
 
 }  // namespace

@@ -133,6 +133,25 @@ TEST_F(TPictureTest, ClearingWithCountMinusOneReachesTheLastSlot) {
   EXPECT_EQ(transitions, 2);  // the loads, then the clearing
 }
 
+// A character's name "pack:member" takes the picture from another pack,
+// the pack's own extension or none; the slot remembers the pack it read.
+TEST_F(TPictureTest, ACharacterNameMayNameAnotherPack) {
+  TModuleBuilder start;
+  start.Op(op::kChr, {Pair(0, 0), start.AddName("misc/bg.pk:room")});
+  start.Op(op::kChrParam, {Pair(1, 0), start.AddName("misc/bg:room"), kDefault, kDefault, kDefault, kDefault,
+                           kDefault, kDefault, kDefault, kDefault});
+  start.Op(op::kChr, {Pair(2, 0), start.AddName("mika")});
+  start.Op(op::kWait, {F(0.0f)});
+  Start(start);
+  ASSERT_NO_THROW(Frames(1));
+  for (const int32_t slot : {0, 1}) {
+    EXPECT_EQ(Slot(graphics, slot).Archive(), "misc/bg.pk") << slot;
+    EXPECT_EQ(Slot(graphics, slot).NameRead(), "room.sg") << slot;
+  }
+  EXPECT_EQ(Slot(graphics, 2).Archive(), "misc/chr.pk");
+  EXPECT_EQ(Pixel(10, 10), kSkyColour);
+}
+
 // A background clears the characters unless it keeps them, and marks the
 // gallery unless marking says not to.
 TEST_F(TPictureTest, BackgroundsClearOrKeepTheCharactersAndMarkTheGallery) {

@@ -186,8 +186,9 @@ TEST_F(TSoundCommandsTest, TheEffectWaitEndsWithTheEffectOrAClick) {
   EXPECT_EQ(harness.system->BankVoicesPlaying(1), 0);
 }
 
-// The title reset ends the run, and nothing after it runs in that step.
-TEST_F(TSoundCommandsTest, QuitClosesAndTheTitleResetEndsTheRun) {
+// The title reset clears the flags and the story goes on after it, in the
+// same run.
+TEST_F(TSoundCommandsTest, QuitClosesAndTheStoryGoesOnAfterTheTitleReset) {
   TModuleBuilder start;
   start.Op(op::kSet, {script::VariableRef("GLO", 7), script::kAssignSet, F(1.0f)});
   start.Op(op::kQuit, {});
@@ -197,8 +198,8 @@ TEST_F(TSoundCommandsTest, QuitClosesAndTheTitleResetEndsTheRun) {
   Start(start);
   Frames(1);
   EXPECT_EQ(*game->Scripts().variables.Global(7), 0.0f);
-  EXPECT_EQ(*game->Scripts().variables.Global(8), 0.0f);
-  EXPECT_EQ(runEnds, 1);
+  EXPECT_EQ(*game->Scripts().variables.Global(8), 1.0f);
+  EXPECT_EQ(runEnds, 0);
   EXPECT_EQ(quits, 1);
 }
 

@@ -118,11 +118,16 @@ TEST_F(Animated, MovesBetweenMoves) {
   EXPECT_EQ(object.TargetX(), 300);
   EXPECT_EQ(object.TargetY(), 100);
   EXPECT_EQ(object.BaseX(), 300);
-  // A move without frames arrives at once.
+  // A move without frames ends the running one at its target, stores the
+  // new target and leaves the picture where it is.
   object.MoveY(50, 0);
   EXPECT_FALSE(object.Moving());
   EXPECT_EQ(object.X(), 300);
-  EXPECT_EQ(object.Y(), 50);
+  EXPECT_EQ(object.Y(), 100);
+  EXPECT_EQ(object.TargetY(), 50);
+  EXPECT_EQ(object.BaseY(), 50);
+  object.Tick();
+  EXPECT_EQ(object.Y(), 100);
   // The base position survives a release: a new picture appears there.
   object.SetPosition(7, 7);
   object.Release(&renderer);

@@ -35,10 +35,15 @@ TEST(FontParameters, SlotsFollowTheScaleAndTheFontSettings) {
   EXPECT_TRUE(CheckFontSetting({"IPAGothic"}, name, width));
   EXPECT_EQ(name, "MS Gothic");
   EXPECT_EQ(width, 0);
-  name = "IPAGothic";
-  width = 1;
-  EXPECT_FALSE(CheckFontSetting({"IPAGothic"}, name, width));
-  EXPECT_EQ(width, 1);
+  // A listed family and the default name (which no system lists) keep the
+  // bold width.
+  for (const char* kept : {"IPAGothic", "MS Gothic"}) {
+    name = kept;
+    width = 1;
+    EXPECT_FALSE(CheckFontSetting({"IPAGothic"}, name, width)) << kept;
+    EXPECT_EQ(name, kept);
+    EXPECT_EQ(width, 1) << kept;
+  }
 }
 
 class FontSlots : public fixtures::TRenderFixture {};

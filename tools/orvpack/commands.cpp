@@ -169,7 +169,7 @@ void Extract(const fs::path& archive, const std::vector<std::string>& members, c
     for (int32_t i = 0; i < pack.Count(); ++i) index.emplace(pack.NameAt(i), i);
     for (const std::string& member : members) {
       qelib::TString key = tools::Cp932Name(member, member);
-      if (pack.UpperCaseNames()) key = files::FoldUpper(key);
+      if (pack.UpperCaseNames()) key = files::FoldPackName(key);
       const auto found = index.find(key);
       if (found == index.end()) throw TToolError(archive.string() + ": no member \"" + member + "\"");
       chosen.push_back(found->second);
@@ -218,7 +218,7 @@ void Add(const fs::path& archive, const std::vector<std::string>& inputs, std::o
   }
   std::map<qelib::TString, bool> given;
   for (TPackInput& input : CollectAll(inputs)) {
-    const qelib::TString key = options.upperCase ? files::FoldUpper(input.name) : input.name;
+    const qelib::TString key = options.upperCase ? files::FoldPackName(input.name) : input.name;
     if (given[key]) throw TToolError(archive.string() + ": two inputs for the member \"" + Utf8(key) + "\"");
     given[key] = true;
     if (mustExist && members.count(key) == 0) {
