@@ -269,4 +269,38 @@ TEST_F(VoicePlayer, EffectsGoToTheirBanks) {
   EXPECT_FALSE(voices.PlayEffect("bell", -1, 1.0f, off, false));
 }
 
+// Every effect bank, the ordinary one (slot -1) and the numbered ones of
+// se_bank (slots 0 … 7), plays at the effect and master volumes, and
+// turning effects off stops it.
+TEST_F(VoicePlayer, EveryEffectBankFollowsTheVolumeSettings) {
+  struct TCase {
+    const char* name;
+    bool sound;
+    int32_t effectVolume, soundVolume;
+    int16_t level;  // the bell is 3000; levels are squared factors
+  };
+  const TCase cases[] = {{"full", true, 0, 0, 3000},           {"sound off", false, 0, 0, 0},
+                         {"effects step 2", true, 2, 0, 1080}, {"master step 3", true, 0, 3, 480},
+                         {"effects step 5", true, 5, 0, 0},    {"master step 5", true, 0, 5, 0}};
+  for (int32_t slot = -1; slot < 8; ++slot) {
+    const int32_t bank = slot < 0 ? TVoicePlayer::kEffectBank : slot + 1;
+    for (const TCase& c : cases) {
+      TSoundSettings now = settings;
+      now.SoundEnable = c.sound;
+      now.EffectVolume = c.effectVolume;
+      now.SoundVolume = c.soundVolume;
+      voices.ApplySettings(now, settings);
+      ASSERT_TRUE(voices.PlayEffect("bell", slot, 1.0f, now, false)) << slot << " " << c.name;
+      EXPECT_NEAR(h.Render(1)[0], c.level, 10) << "bank " << bank << ", " << c.name;
+      h.system->StopBank(bank);
+    }
+    voices.ApplySettings(settings, settings);
+    ASSERT_TRUE(voices.PlayEffect("bell", slot, 1.0f, settings, false));
+    TSoundSettings off = settings;
+    off.SoundEffectEnable = false;
+    voices.ApplySettings(off, settings);
+    EXPECT_EQ(h.system->BankVoicesPlaying(bank), 0) << "bank " << bank;
+  }
+}
+
 }  // namespace
