@@ -35,7 +35,8 @@ protected:
     AddSound("sound/env.pk", "rain", MakePcmTrack(std::vector<int16_t>(200000, 16000), 2, 48000), 0);
   }
   std::optional<TSoundLocation> Locate(const qelib::TString& pack, const qelib::TString& name) {
-    const qelib::TString path = pack + ":" + SoundMemberName(name);
+    const files::TMemberPath member = SoundMember(pack, name);
+    const qelib::TString path = member.archive + ":" + member.member;
     if (!h.files.count(path)) return std::nullopt;
     return TSoundLocation{path, 0};
   }
@@ -190,7 +191,8 @@ protected:
             [this](const qelib::TString& pack, const qelib::TString& name) { return Locate(pack, name); },
             [this](const qelib::TString& pack,
                    const qelib::TString& name) -> std::optional<std::vector<uint8_t>> {
-              auto found = h.files.find(pack + ":" + SoundMemberName(name));
+              const files::TMemberPath member = SoundMember(pack, name);
+              auto found = h.files.find(member.archive + ":" + member.member);
               if (found == h.files.end()) return std::nullopt;
               return found->second;
             }) {
