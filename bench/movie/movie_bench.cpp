@@ -54,7 +54,7 @@ int PlayAll(std::vector<uint32_t>& picture) {
   std::vector<int16_t> sound;
   int steps = 0;
   while (decoder->VideoAt(steps / 30.0, picture.data(), kWidth, kHeight)) {
-    decoder->TakeAudio(sound);
+    decoder->TakeAudio(steps / 30.0, sound);
     sound.clear();
     ++steps;
   }

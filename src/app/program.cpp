@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/automation.h"
 #include "app/cdmusic.h"
+#include "app/clockdrivensound.h"
 #include "app/gameview.h"
 #include "config/settings.h"
 #include "files/files.h"
@@ -349,11 +351,21 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TMenuBar menuBar(platform.Display(), settings, state, modes, saves, MenuSources(view));
 
   const std::unique_ptr<platform::TAudioDevice> audio = platform.OpenAudio();
-  TSoundSystem sound(audio.get(), FileLayerSoundServices());
+  TSoundServices soundServices = FileLayerSoundServices();
+  // Automation measures no write speed: every run gets the buffers of a fast
+  // machine, so that its sound keeps the same pace everywhere.
+  if (options.automation) soundServices.measureWrites = [] { return int64_t{0}; };
+  TSoundSystem sound(audio.get(), std::move(soundServices));
   sound.Open(kStreamChannelCount, kBankCount, 1 << (settings.SoundBuffer % kSoundBufferShifts));
   // Stops and closes the disc at shut-down, before the audio device goes.
   TCdMusic cd(commandLine.cdMusic, commandLine.cdListLocal, audio.get(),
               [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); });
+  std::optional<TClockDrivenSound> clockDrivenSound;
+  if (options.automation && audio) {
+    // The headless platform's device is the headless one.
+    clockDrivenSound.emplace(static_cast<platform::THeadlessPlatform&>(platform).clock,
+                             static_cast<platform::THeadlessAudioDevice&>(*audio), sound);
+  }
 
   view.settingsChanged = [&](const TSettings& before) {
     if (settings.FullScreenMode != before.FullScreenMode) {

@@ -23,6 +23,13 @@ std::filesystem::path Existing(const std::string& virtualPath) {
   return !file.empty() && std::filesystem::is_regular_file(file, error) ? file : std::filesystem::path();
 }
 
+// The ".mj" placeholder: a name or file of that kind, or a name without an
+// extension that no shipped movie answers.
+bool IsPlaceholder(const std::string& name, const std::filesystem::path& file) {
+  if (file.empty()) return !HasExtension(name) || name.ends_with(kPlaceholderExtension);
+  return file.extension() == kPlaceholderExtension;
+}
+
 }  // namespace
 
 std::filesystem::path MovieFile(const std::string& name) {
@@ -58,9 +65,11 @@ void TMovieCommands::Register(script::TCommandTable& table) {
 void TMovieCommands::Start(const script::TInstruction& in) {
   qelib::TString name;
   if (in.Word(0) != script::kDefaultWord) c.system.Name(in.Word(0), name);
-  skippable = in.Word(2) == script::kDefaultWord || in.Int(2) == 0;
   const std::filesystem::path file = MovieFile(name);
-  if (file.extension() == kPlaceholderExtension) {
+  if (IsPlaceholder(name, file)) {
+    if (file.empty())
+      c.diagnostics.Trace("movie \"%s\" has no file; nothing is shown until a click",
+                          script::Printable(name).c_str());
     active = true;
     return;
   }
@@ -77,10 +86,8 @@ void TMovieCommands::Start(const script::TInstruction& in) {
 bool TMovieCommands::EndedByPlayer(const TStepContext& context) const {
   if (c.interpreter.State().noInterrupt) return false;
   const TInputState& input = context.input;
-  const bool click = input.leftPressed || input.rightPressed ||
-                     (context.settings.WheelDown == 1 && (input.downPressed || input.wheel < 0.0f));
-  // The placeholder has nothing to end by itself: a click always ends it.
-  return click && (skippable || !player);
+  return input.leftPressed || input.rightPressed ||
+         (context.settings.WheelDown == 1 && (input.downPressed || input.wheel < 0.0f));
 }
 
 void TMovieCommands::Play(TStepContext& context) {

@@ -5,14 +5,15 @@
 //
 // Names: a name with an extension is used as it is. A name without one is
 // looked for in the folder "movie" with the container extensions the game
-// ships, in the order of kMovieExtensions; when none exists it becomes the
-// placeholder ".mj", which shows nothing and ends at the first click.
+// ships, in the order of kMovieExtensions. A name with the extension ".mj",
+// or one without an extension that has no such file, is the placeholder:
+// nothing is shown and the wait ends at the first click.
 //
-// The third operand says whether a click may end the movie: 0 (and the
-// default) lets a left or right click or a wheel-down turn end it, as any
-// movie could be ended before; any other value plays the movie to its end
-// and ignores clicks. No-interrupt mode ignores them too. A movie that
-// cannot be opened or decoded ends at once and says so in the diagnostics.
+// A left or right click, or a wheel-down turn with the WheelDown setting,
+// ends a movie, except in no-interrupt mode. The command's third operand is
+// carried by the scripts for the placeholder kind and changes nothing. A
+// movie that cannot be opened or decoded ends at once and says so in the
+// diagnostics.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,7 +30,7 @@ constexpr const char* kMovieExtensions[] = {".mp4", ".webm", ".mkv", ".avi", ".m
 constexpr const char* kPlaceholderExtension = ".mj";
 
 // The file a movie name (code page 932) stands for in the folder "movie",
-// the placeholder included; empty when there is none.
+// a placeholder file included; empty when there is none.
 std::filesystem::path MovieFile(const std::string& name);
 constexpr int32_t kCursorRestFrames = 60;
 
@@ -76,7 +77,6 @@ private:
   TContext c;
   std::unique_ptr<TMoviePlayer> player;
   bool active = false;
-  bool skippable = true;
   bool cursorHidden = false;
   int32_t restingFrames = 0;
 };

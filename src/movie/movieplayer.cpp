@@ -1,7 +1,6 @@
 #include "movie/movieplayer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "graphics/voveruv.h"
 
@@ -9,11 +8,7 @@ namespace {
 
 constexpr int32_t kMovieWidth = 1280;
 constexpr int32_t kMovieHeight = 720;
-constexpr double kFramesPerSecond = 30.0;
-// The sound ring holds two seconds; the part ahead of what was written is
-// kept silent so a late decoder gives a gap, not an echo.
-constexpr uint32_t kSoundBytes = platform::kMovieAudioRate * platform::kMovieAudioChannels * 2 * 2;
-constexpr uint32_t kSilenceAhead = kSoundBytes / 8;
+constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr int32_t kVolumeStep = -450;
 constexpr int32_t kSilent = platform::kVolumeMin;
 
@@ -27,49 +22,84 @@ int32_t MovieVolume(bool soundEnable, bool movieSoundEnable, int32_t soundVolume
 TMoviePlayer::TMoviePlayer(std::unique_ptr<platform::TMovieDecoder> opened, VOveruv* target,
                            platform::TAudioDevice* audio)
     : decoder(std::move(opened)), renderer(target) {
-  picture.width = kMovieWidth;
-  picture.height = kMovieHeight;
-  picture.pixels.assign(size_t(kMovieWidth) * size_t(kMovieHeight), 0);
-  if (renderer) slot = renderer->ImageSlots().AllocateDynamicSlot();
-  if (audio) {
-    sound = audio->CreateBuffer({platform::kMovieAudioRate, platform::kMovieAudioChannels}, kSoundBytes);
-    if (sound) sound->Clear(0, kSoundBytes);
+  if (decoder->HasVideo()) {
+    picture.width = kMovieWidth;
+    picture.height = kMovieHeight;
+    picture.pixels.assign(size_t(kMovieWidth) * size_t(kMovieHeight), 0);
+    if (renderer) slot = renderer->ImageSlots().AllocateDynamicSlot();
   }
+  if (audio && decoder->HasAudio()) sound = TMovieSoundRing::Create(*audio);
 }
 
+// The slot is emptied, as every graphic's is, before it goes back: the last
+// frame's pixels are freed and no draw item keeps showing them.
 TMoviePlayer::~TMoviePlayer() {
   Stop();
-  if (renderer && slot >= 0) renderer->ImageSlots().FreeDynamicSlot(slot);
+  if (renderer && slot >= 0) {
+    renderer->ReleaseSlot(slot);
+    renderer->ImageSlots().FreeDynamicSlot(slot);
+  }
 }
-
-double TMoviePlayer::Position() const { return frames / kFramesPerSecond; }
 
 bool TMoviePlayer::Run() {
   if (!running) return false;
-  if (!decoder->VideoAt(Position(), picture.pixels.data(), kMovieWidth, kMovieHeight)) {
+  AdvanceClock();
+  if (decoder->HasVideo() ? !ShowPicture() : SoundFinished()) {
     Stop();
     return false;
   }
+  QueueSound();
+  return true;
+}
+
+double TMoviePlayer::SoundTime() const { return double(soundFrames) / platform::kMovieAudioRate; }
+
+// The first run shows the start. Later, the time of the sound at the play
+// cursor while there is sound to hear; otherwise one frame more.
+void TMoviePlayer::AdvanceClock() {
+  if (sound) sound->Follow();
+  if (!started) {
+    started = true;
+    return;
+  }
+  if (sound && !sound->Dry())
+    clock = std::max(clock, SoundTime() - sound->Buffered());
+  else
+    clock += kFrameSeconds;
+}
+
+bool TMoviePlayer::ShowPicture() {
+  if (!decoder->VideoAt(clock, picture.pixels.data(), kMovieWidth, kMovieHeight)) return false;
   // Opaque pixels: the fourth byte is coverage for the image slots.
   for (uint32_t& pixel : picture.pixels) pixel |= 0xFF000000u;
   if (renderer && slot >= 0) {
     renderer->ImageSlots().CopyBitmap(slot, picture, 0, 0, kMovieWidth, kMovieHeight);
     ++revision;
   }
-  QueueSound();
-  ++frames;
   return true;
 }
 
+// Sound that arrives after its time (the decoder fell behind and the ring
+// ran dry) is dropped up to the clock, so picture and sound stay together.
 void TMoviePlayer::QueueSound() {
-  std::vector<int16_t> samples;
-  decoder->TakeAudio(samples);
-  if (!sound || samples.empty()) return;
-  const auto bytes = static_cast<uint32_t>(std::min<size_t>(samples.size() * 2, kSoundBytes - kSilenceAhead));
-  sound->Write(writeOffset, samples.data(), bytes);
-  writeOffset = (writeOffset + bytes) % kSoundBytes;
-  sound->Clear(writeOffset, kSilenceAhead);
-  if (!soundStarted) soundStarted = sound->Play(true);
+  if (soundOver) return;
+  samples.clear();
+  soundOver = !decoder->TakeAudio(clock + kSoundLead, samples);
+  const int64_t frames = static_cast<int64_t>(samples.size()) / platform::kMovieAudioChannels;
+  int64_t late = 0;
+  if (!sound || sound->Dry()) {
+    const auto due = static_cast<int64_t>(clock * platform::kMovieAudioRate);
+    late = std::clamp<int64_t>(due - soundFrames, 0, frames);
+  }
+  soundFrames += frames;
+  if (sound && frames > late) {
+    sound->Queue(samples.data() + late * platform::kMovieAudioChannels,
+                 size_t(frames - late) * platform::kMovieAudioChannels);
+  }
+}
+
+bool TMoviePlayer::SoundFinished() const {
+  return soundOver && (sound ? sound->Dry() : clock >= SoundTime());
 }
 
 void TMoviePlayer::Stop() {

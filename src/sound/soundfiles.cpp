@@ -4,15 +4,17 @@
 
 TSoundLocator FileLayerLocator() {
   return [](const qelib::TString& pack, const qelib::TString& name) -> std::optional<TSoundLocation> {
-    const int64_t offset = files::LocateMember(pack, SoundMemberName(name), false);
+    const files::TMemberPath where = SoundMember(pack, name);
+    const int64_t offset = files::LocateMember(where.archive, where.member, false);
     if (offset < 0) return std::nullopt;
-    return TSoundLocation{pack, offset};
+    return TSoundLocation{where.archive, offset};
   };
 }
 
 TSoundLoader FileLayerLoader() {
   return [](const qelib::TString& pack, const qelib::TString& name) {
-    return files::ReadMember(pack, SoundMemberName(name), false);
+    const files::TMemberPath where = SoundMember(pack, name);
+    return files::ReadMember(where.archive, where.member, false);
   };
 }
 

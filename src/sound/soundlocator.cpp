@@ -1,8 +1,13 @@
 #include "sound/soundlocator.h"
 
-qelib::TString SoundMemberName(const qelib::TString& name) {
-  if (name.find('.') != qelib::TString::npos) return name;
-  return name + ".px";
+namespace {
+
+constexpr const char* kSoundExtension = "px";
+
+}  // namespace
+
+files::TMemberPath SoundMember(const qelib::TString& pack, const qelib::TString& name) {
+  return files::ArchiveMemberPath(pack, name, kSoundExtension);
 }
 
 qelib::TString PatchPackPath(const qelib::TString& pack) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/files.h"
 #include "qelib/tstring.h"
 
 constexpr const char* kMusicPack = "sound/music.pk";
@@ -14,7 +15,7 @@ constexpr const char* kVoicePack = "voice/voice.pk";
 constexpr const char* kEffectPack = "misc/se.pk";
 
 struct TSoundLocation {
-  qelib::TString path;  // the file to open
+  qelib::TString path;  // the archive to open
   int64_t offset = 0;   // of the sound file in it
 };
 
@@ -25,9 +26,10 @@ using TSoundLocator =
 using TSoundLoader = std::function<std::optional<std::vector<uint8_t>>(const qelib::TString& pack,
                                                                        const qelib::TString& name)>;
 
-// The member name of a sound: the name as given when it has an extension,
-// otherwise the name with ".px".
-qelib::TString SoundMemberName(const qelib::TString& name);
+// The archive and member a sound name stands for, by the file layer's rule:
+// "archive:member" names another archive (its extension made ".pk"), and
+// the member's extension, given or not, becomes ".px".
+files::TMemberPath SoundMember(const qelib::TString& pack, const qelib::TString& name);
 // The pack a patch puts beside a pack: "!" (no folder aliases) and the pack's
 // path with ".patch" before its extension, "!voice/voice.patch.pk".
 qelib::TString PatchPackPath(const qelib::TString& pack);

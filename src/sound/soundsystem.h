@@ -65,6 +65,7 @@ public:
   void StopBank(int32_t bank);
   void SetBankVolume(int32_t bank, float volume);
   int32_t BankVoicesPlaying(int32_t bank);
+  int32_t BankCount() const { return static_cast<int32_t>(banks.size()); }
 
   // Tests: waits until every channel's workers have handled what was
   // signalled to them.

@@ -48,9 +48,14 @@ void TVoicePlayer::ApplySettings(const TSoundSettings& now, const TSoundSettings
   if (before.VoiceEnable && !now.VoiceEnable) {
     for (int32_t i = 0; i < kVoiceChannels; ++i) sound->Stop(kFirstVoiceChannel + i);
   }
+  // Every effect bank, the ordinary one and the numbered ones, follows the
+  // effect settings.
   const float effects = (now.EnvironmentOn() ? 1.0f : 0.0f) * StepFactor(now.EffectVolume) * master;
-  sound->SetBankVolume(kEffectBank, effects);
-  if (before.SoundEffectEnable && !now.SoundEffectEnable) sound->StopBank(kEffectBank);
+  const bool effectsOff = before.SoundEffectEnable && !now.SoundEffectEnable;
+  for (int32_t bank = kEffectBank; bank < sound->BankCount(); ++bank) {
+    sound->SetBankVolume(bank, effects);
+    if (effectsOff) sound->StopBank(bank);
+  }
   const float system =
       (now.SystemSoundEnable && now.SoundEnable ? 1.0f : 0.0f) * StepFactor(now.SystemVolume) * master;
   sound->SetBankVolume(kSystemBank, system);

@@ -38,8 +38,8 @@ public:
   bool PlayEffect(const qelib::TString& name, int32_t slot, float volume, const TSoundSettings& settings,
                   bool skipping);
 
-  // The per-frame volumes of the voice channels and banks 0 and 1; turning
-  // voices or effects off stops what plays.
+  // The per-frame volumes of the voice channels, the system bank 0 and the
+  // effect banks 1 and up; turning voices or effects off stops what plays.
   void ApplySettings(const TSoundSettings& now, const TSoundSettings& before);
 
 private:

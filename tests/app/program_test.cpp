@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
+#include "files/packwriter.h"
 #include "platform/headless/headless.h"
+#include "sound/pxwriter.h"
 #include "support/files.h"
 #include "support/golden.h"
 #include "support/tempdir.h"
@@ -135,6 +137,29 @@ TEST_F(ProgramTest, LateFramesAreCaughtUpInTheStory) {
   const std::string text = testsupport::ReadText(dump);
   EXPECT_NE(text.find("steps=6\n"), std::string::npos) << text;
   EXPECT_NE(text.find("GLO[1]="), std::string::npos) << text;
+}
+
+// Headless, the sound plays with the game's clock: one second of music has
+// played its first segment (0.65 s with the default buffers) after 30 frames
+// of 33 ms and has ended after 45.
+TEST_F(ProgramTest, HeadlessStreamsAdvanceWithTheClock) {
+  UseStory(
+      ".unique 1\n"
+      "      music 0, \"tune\", 1.0, 0\n"
+      "      wait 0\n");
+  const std::vector<int16_t> second(44100 * 2, 1000);
+  const std::vector<uint8_t> tune = WritePx({MakePcmTrack(second, 2, 44100)}, std::nullopt);
+  const std::vector<uint8_t> pack = BuildPack({TPackInput{"tune.px", tune, {}, 0, 0}}, TPackOptions{});
+  testsupport::WriteText(game / "sound" / "music.pk", std::string(pack.begin(), pack.end()));
+  const auto dump = [this](int32_t frame) { return dir.path / ("state" + std::to_string(frame) + ".txt"); };
+  ASSERT_EQ(Run("--headless --frames 46 --dump 30:" + dump(30).string() + " --dump 45:" + dump(45).string() +
+                " " + game.string()),
+            0)
+      << Errors();
+  EXPECT_NE(testsupport::ReadText(dump(30)).find("stream 2 playing=1 position=0.650\n"), std::string::npos)
+      << testsupport::ReadText(dump(30));
+  EXPECT_NE(testsupport::ReadText(dump(45)).find("stream 2 playing=0 position=1.300\n"), std::string::npos)
+      << testsupport::ReadText(dump(45));
 }
 
 // The settings file reaches the disk before it is renamed into place, and

@@ -1,6 +1,6 @@
 // The movie command over the synthetic movie: its wait states, clicks that
-// end a skippable movie and not another, no catch-up steps while it plays,
-// the names it looks for, and movies that cannot play.
+// end it, no catch-up steps while it plays, the names it looks for, the
+// placeholder, and movies that cannot play.
 #include <gtest/gtest.h>
 
 #include "../script/modulebuilder.h"
@@ -90,26 +90,27 @@ TEST_F(TMovieCommandsTest, ASyntheticMovieRunsThroughItsWaitStates) {
   EXPECT_FALSE(playing);
 }
 
-TEST_F(TMovieCommandsTest, AClickEndsASkippableMovieOnly) {
-  struct TCase {
-    uint32_t flag;
-    int steps;
-  };
-  for (const TCase c : {TCase{script::kDefaultWord, 4}, TCase{0, 4}, TCase{1, kMovieFrames + 1}}) {
-    Start("intro", c.flag);
-    EXPECT_EQ(StepsUntilPast({3}), c.steps) << c.flag;
+// A click ends every movie, whatever its third operand says.
+TEST_F(TMovieCommandsTest, AClickEndsEveryMovie) {
+  for (const uint32_t flag : {script::kDefaultWord, 0u, 1u}) {
+    Start("intro", flag);
+    EXPECT_EQ(StepsUntilPast({3}), 4) << flag;
     EXPECT_EQ(input.leftPressed, 0);
   }
 }
 
-// A name without a shipped movie is the ".mj" placeholder that ends at the
-// first click even when marked not skippable; a file that does not open
-// and a missing name end at once and say so.
+// A name without a shipped movie, with or without a ".mj" file, is the
+// placeholder that shows nothing and ends at the first click; a file that
+// does not open and a missing file named with its extension end at once and
+// say so.
 TEST_F(TMovieCommandsTest, PlaceholdersAndMoviesThatCannotPlay) {
-  Start("still", 1);
-  EXPECT_EQ(StepsUntilPast({5}), 6);
-  EXPECT_TRUE(opened.empty());
-  for (const char* name : {"broken", "nowhere"}) {
+  for (const char* name : {"still", "nowhere", "gone.mj"}) {
+    opened.clear();
+    Start(name, 1);
+    EXPECT_EQ(StepsUntilPast({5}), 6) << name;
+    EXPECT_TRUE(opened.empty()) << name;
+  }
+  for (const char* name : {"broken", "gone.mp4"}) {
     diagnostics.clear();
     Start(name, script::kDefaultWord);
     EXPECT_EQ(StepsUntilPast({}, false), 1) << name;

@@ -31,6 +31,8 @@ protected:
   void SetUp() override {
     Pack("sound/music.pk", {{"tune.px", Sound(kRate * 3, 2, 0)}});
     Pack("misc/se.pk", {{"chime.px", Sound(kRate, 1, std::nullopt)}});
+    Pack("sound/bonus.pk", {{"theme.px", Sound(kRate, 2, 0)}});
+    Pack("misc/extra.pk", {{"ding.px", Sound(kRate, 1, std::nullopt)}});
     folder.Open();
   }
 
@@ -168,6 +170,32 @@ TEST_F(TSoundCommandsTest, EffectsPlayInTheirBankOrSayWhyNot) {
     EXPECT_EQ(diagnostics.find(c.name) != std::string::npos, c.reported) << diagnostics;
     game.reset();
     for (int32_t bank = 0; bank < kBankCount; ++bank) harness.system->StopBank(bank);
+  }
+}
+
+// A sound name is looked up as the file layer names members: its extension
+// becomes ".px" and "archive:member" takes the member from another archive.
+TEST_F(TSoundCommandsTest, SoundNamesFollowTheFileLayersRule) {
+  for (const char* name : {"tune.wav", "sound/bonus:theme", "sound/bonus:theme.ogg"}) {
+    TModuleBuilder start;
+    start.Op(op::kMusic, {0, start.AddName(name), script::kDefaultWord, script::kDefaultWord});
+    start.Op(op::kWait, {F(0.0f)});
+    Start(start);
+    Frames(1);
+    EXPECT_TRUE(harness.system->IsPlaying(kMusicChannel)) << name;
+    game.reset();
+    harness.system->Stop(kMusicChannel);
+  }
+  for (const char* name : {"chime.wav", "misc/extra:ding"}) {
+    TModuleBuilder start;
+    start.Op(op::kSe, {start.AddName(name), script::kDefaultWord});
+    start.Op(op::kWaitHard, {F(0.0f)});
+    diagnostics.clear();
+    Start(start);
+    Frames(1);
+    EXPECT_EQ(harness.system->BankVoicesPlaying(1), 1) << name << " " << diagnostics;
+    game.reset();
+    harness.system->StopBank(1);
   }
 }
 

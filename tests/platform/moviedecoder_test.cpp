@@ -91,10 +91,17 @@ TEST_F(TMovieDecoderTest, FfmpegIsLoadedWithTheFirstMovie) {
       testing::ExitedWithCode(0), "");
 }
 
+// The sound decoded ahead of the picture (as the player asks for it) leaves
+// every picture to come.
 TEST_F(TMovieDecoderTest, ARealMovieDecodesWithItsFramesDurationAndSound) {
   std::unique_ptr<platform::TMovieDecoder> decoder = platform::OpenFfmpegMovie(movie);
   ASSERT_TRUE(decoder);
+  EXPECT_TRUE(decoder->HasVideo());
+  EXPECT_TRUE(decoder->HasAudio());
   EXPECT_NEAR(decoder->Duration(), probedDuration, 0.05);
+  std::vector<int16_t> sound;
+  EXPECT_TRUE(decoder->TakeAudio(1.0, sound));
+  EXPECT_GE(sound.size(), size_t(platform::kMovieAudioRate * platform::kMovieAudioChannels));
   std::vector<uint32_t> out(size_t(kWidth) * kHeight, 0x123456);
   ASSERT_TRUE(decoder->VideoAt(0.0, out.data(), kWidth, kHeight));
   // A 4:3 picture in 16:9: black bars left and right, the picture between.
@@ -108,10 +115,32 @@ TEST_F(TMovieDecoderTest, ARealMovieDecodesWithItsFramesDurationAndSound) {
   // frames a second), and the movie ends with its last frame's time.
   EXPECT_EQ(pictures, probedFrames);
   EXPECT_NEAR(steps / 30.0, probedDuration, 2.0 / 30.0);
-  std::vector<int16_t> sound;
-  decoder->TakeAudio(sound);
+  EXPECT_FALSE(decoder->TakeAudio(probedDuration, sound));
   EXPECT_NEAR(double(sound.size()) / platform::kMovieAudioChannels / platform::kMovieAudioRate,
               probedDuration, 0.1);
+}
+
+// A file with sound and no picture stream opens as a movie of sound alone.
+TEST_F(TMovieDecoderTest, ASoundOnlyFileIsAMovieOfSound) {
+  const std::filesystem::path file = folder / "sound.m4a";
+  const std::string make =
+      "ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:sample_rate=44100 "
+      "-t 1 -c:a aac " +
+      file.string();
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  std::unique_ptr<platform::TMovieDecoder> decoder = platform::OpenFfmpegMovie(file);
+  ASSERT_TRUE(decoder);
+  EXPECT_FALSE(decoder->HasVideo());
+  EXPECT_TRUE(decoder->HasAudio());
+  std::vector<uint32_t> out(4);
+  EXPECT_FALSE(decoder->VideoAt(0.0, out.data(), 2, 2));
+  std::vector<int16_t> sound;
+  EXPECT_TRUE(decoder->TakeAudio(0.25, sound));
+  const size_t ahead = sound.size() / platform::kMovieAudioChannels;
+  EXPECT_GE(ahead, size_t(platform::kMovieAudioRate / 4));
+  EXPECT_LT(ahead, size_t(platform::kMovieAudioRate / 2));
+  EXPECT_FALSE(decoder->TakeAudio(10.0, sound));
+  EXPECT_NEAR(double(sound.size()) / platform::kMovieAudioChannels / platform::kMovieAudioRate, 1.0, 0.05);
 }
 
 // A damaged file either does not open or ends early; it never hangs or
@@ -146,9 +175,10 @@ TEST(SyntheticMovie, ShowsItsFramesThenEnds) {
     EXPECT_EQ(out[3], uint32_t(frame) * 0x010101u);
   }
   EXPECT_FALSE(decoder->VideoAt(3 / 30.0, out.data(), 2, 2));
+  EXPECT_FALSE(decoder->HasAudio());
   std::vector<int16_t> sound;
-  decoder->TakeAudio(sound);
-  EXPECT_EQ(sound.size(), size_t(3 * 1600 * 2));
+  EXPECT_FALSE(decoder->TakeAudio(1.0, sound));
+  EXPECT_TRUE(sound.empty());
 }
 
 }  // namespace

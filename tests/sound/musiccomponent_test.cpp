@@ -35,7 +35,8 @@ protected:
     AddSound("sound/env.pk", "rain", MakePcmTrack(std::vector<int16_t>(200000, 16000), 2, 48000), 0);
   }
   std::optional<TSoundLocation> Locate(const qelib::TString& pack, const qelib::TString& name) {
-    const qelib::TString path = pack + ":" + SoundMemberName(name);
+    const files::TMemberPath member = SoundMember(pack, name);
+    const qelib::TString path = member.archive + ":" + member.member;
     if (!h.files.count(path)) return std::nullopt;
     return TSoundLocation{path, 0};
   }
@@ -190,7 +191,8 @@ protected:
             [this](const qelib::TString& pack, const qelib::TString& name) { return Locate(pack, name); },
             [this](const qelib::TString& pack,
                    const qelib::TString& name) -> std::optional<std::vector<uint8_t>> {
-              auto found = h.files.find(pack + ":" + SoundMemberName(name));
+              const files::TMemberPath member = SoundMember(pack, name);
+              auto found = h.files.find(member.archive + ":" + member.member);
               if (found == h.files.end()) return std::nullopt;
               return found->second;
             }) {
@@ -267,6 +269,40 @@ TEST_F(VoicePlayer, EffectsGoToTheirBanks) {
   voices.ApplySettings(off, settings);
   EXPECT_EQ(h.system->BankVoicesPlaying(1), 0);
   EXPECT_FALSE(voices.PlayEffect("bell", -1, 1.0f, off, false));
+}
+
+// Every effect bank, the ordinary one (slot -1) and the numbered ones of
+// se_bank (slots 0 … 7), plays at the effect and master volumes, and
+// turning effects off stops it.
+TEST_F(VoicePlayer, EveryEffectBankFollowsTheVolumeSettings) {
+  struct TCase {
+    const char* name;
+    bool sound;
+    int32_t effectVolume, soundVolume;
+    int16_t level;  // the bell is 3000; levels are squared factors
+  };
+  const TCase cases[] = {{"full", true, 0, 0, 3000},           {"sound off", false, 0, 0, 0},
+                         {"effects step 2", true, 2, 0, 1080}, {"master step 3", true, 0, 3, 480},
+                         {"effects step 5", true, 5, 0, 0},    {"master step 5", true, 0, 5, 0}};
+  for (int32_t slot = -1; slot < 8; ++slot) {
+    const int32_t bank = slot < 0 ? TVoicePlayer::kEffectBank : slot + 1;
+    for (const TCase& c : cases) {
+      TSoundSettings now = settings;
+      now.SoundEnable = c.sound;
+      now.EffectVolume = c.effectVolume;
+      now.SoundVolume = c.soundVolume;
+      voices.ApplySettings(now, settings);
+      ASSERT_TRUE(voices.PlayEffect("bell", slot, 1.0f, now, false)) << slot << " " << c.name;
+      EXPECT_NEAR(h.Render(1)[0], c.level, 10) << "bank " << bank << ", " << c.name;
+      h.system->StopBank(bank);
+    }
+    voices.ApplySettings(settings, settings);
+    ASSERT_TRUE(voices.PlayEffect("bell", slot, 1.0f, settings, false));
+    TSoundSettings off = settings;
+    off.SoundEffectEnable = false;
+    voices.ApplySettings(off, settings);
+    EXPECT_EQ(h.system->BankVoicesPlaying(bank), 0) << "bank " << bank;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // only when told, an input queue filled by the caller, dialog answers given in
 // advance, and the presented picture kept in memory.
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -15,8 +16,14 @@ namespace platform {
 class THeadlessClock : public TClock {
 public:
   uint32_t Now() override { return now; }
-  void Sleep(uint32_t milliseconds) override { now += milliseconds; }
-  void Advance(uint32_t milliseconds) { now += milliseconds; }
+  void Sleep(uint32_t milliseconds) override { Advance(milliseconds); }
+  void Advance(uint32_t milliseconds) {
+    now += milliseconds;
+    if (follower) follower(milliseconds);
+  }
+
+  // Told of every step the clock takes (the headless sound follows it).
+  std::function<void(uint32_t milliseconds)> follower;
 
 private:
   uint32_t now = 0;

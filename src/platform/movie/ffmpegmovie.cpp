@@ -1,7 +1,9 @@
 // Movies through FFmpeg: the container is demuxed packet by packet as the
-// engine asks for later pictures; video frames are scaled into the engine's
-// picture with libswscale, keeping their aspect on black bars; the sound is
-// converted with libswresample to the output format as its packets arrive.
+// engine asks for later pictures or more sound. Video packets read while
+// the sound runs ahead wait in a queue for the picture; video frames are
+// scaled into the engine's picture with libswscale, keeping their aspect on
+// black bars; the sound is converted with libswresample to the output format
+// as its packets arrive.
 // Built as a module of its own, loaded when the first movie is opened (see
 // movieloader.cpp): FFmpeg's hundred-odd libraries stay out of start-up.
 extern "C" {
@@ -15,6 +17,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/movie/moviedecoder.h"
 
@@ -23,6 +26,12 @@ namespace platform {
 namespace {
 
 constexpr double kFallbackFrameSeconds = 1.0 / 30.0;
+// A sound stream that starts later than the movie is preceded by silence, at
+// most this long (a larger start is taken as damaged timing).
+constexpr double kMaxLeadingSilence = 10.0;
+// The sound runs ahead of the picture by at most this many video packets
+// (a sound stream that decodes to nothing must not pull the whole file in).
+constexpr size_t kMaxQueuedVideoPackets = 600;
 
 struct TFormatCloser {
   void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
@@ -53,36 +62,50 @@ std::unique_ptr<AVCodecContext, TCodecCloser> OpenCodec(AVStream* stream) {
   return context;
 }
 
+using TPacket = std::unique_ptr<AVPacket, TPacketCloser>;
+
 class TFfmpegMovie : public TMovieDecoder {
 public:
   bool Open(const std::filesystem::path& file);
   double Duration() const override;
+  bool HasVideo() const override { return video != nullptr; }
+  bool HasAudio() const override { return audio != nullptr; }
   bool VideoAt(double seconds, uint32_t* out, int32_t width, int32_t height) override;
-  void TakeAudio(std::vector<int16_t>& out) override;
+  bool TakeAudio(double seconds, std::vector<int16_t>& out) override;
 
 private:
+  bool OpenAudio();
+  // Reads one packet: sound is decoded at once, video waits in the queue.
+  // False at the end of the file (the sound decoder is then drained).
+  bool ReadPacket();
   // The next video frame in decoding order; false at the end or on an error.
   bool NextVideoFrame();
   void DecodeAudio(const AVPacket* packet);
+  void ConvertAudio(const AVFrame* input);
   void Draw(uint32_t* out, int32_t width, int32_t height);
   double FrameTime() const;
+  double AudioSeconds() const { return double(audioFrames) / kMovieAudioRate; }
 
   std::unique_ptr<AVFormatContext, TFormatCloser> format;
   std::unique_ptr<AVCodecContext, TCodecCloser> video;
   std::unique_ptr<AVCodecContext, TCodecCloser> audio;
   std::unique_ptr<AVFrame, TFrameCloser> frame{av_frame_alloc()};
   std::unique_ptr<AVFrame, TFrameCloser> audioFrame{av_frame_alloc()};
-  std::unique_ptr<AVPacket, TPacketCloser> packet{av_packet_alloc()};
+  TPacket packet{av_packet_alloc()};
   std::unique_ptr<SwsContext, TScalerCloser> scaler;
   std::unique_ptr<SwrContext, TResamplerCloser> resampler;
   int videoIndex = -1;
   int audioIndex = -1;
   double frameSeconds = kFallbackFrameSeconds;
-  bool pending = false;  // frame holds a decoded picture not shown yet
-  bool flushed = false;  // the demuxer ended and the decoder was told
+  std::deque<TPacket> videoPackets;
+  bool pending = false;       // frame holds a decoded picture not shown yet
+  bool demuxEnded = false;    // every packet of the file was read
+  bool videoFlushed = false;  // the video decoder was told the end
   bool ended = false;
   double shownUntil = 0.0;
   double lastTime = -1.0;
+  bool audioStarted = false;
+  int64_t audioFrames = 0;  // sample frames of sound decoded so far
   std::vector<int16_t> sound;
 };
 
@@ -92,25 +115,33 @@ bool TFfmpegMovie::Open(const std::filesystem::path& file) {
   format.reset(opened);
   if (avformat_find_stream_info(format.get(), nullptr) < 0) return false;
   videoIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (videoIndex < 0 || !(video = OpenCodec(format->streams[videoIndex]))) return false;
-  const AVRational rate = format->streams[videoIndex]->avg_frame_rate;
-  if (rate.num > 0 && rate.den > 0) frameSeconds = av_q2d(av_inv_q(rate));
-  audioIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
-  if (audioIndex >= 0) audio = OpenCodec(format->streams[audioIndex]);
-  if (audio) {
-    AVChannelLayout stereo;
-    av_channel_layout_default(&stereo, kMovieAudioChannels);
-    SwrContext* made = nullptr;
-    if (swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &audio->ch_layout,
-                            audio->sample_fmt, audio->sample_rate, 0, nullptr) >= 0 &&
-        swr_init(made) >= 0) {
-      resampler.reset(made);
-    } else {
-      swr_free(&made);
-      audio.reset();
-    }
+  if (videoIndex >= 0) video = OpenCodec(format->streams[videoIndex]);
+  if (video) {
+    const AVRational rate = format->streams[videoIndex]->avg_frame_rate;
+    if (rate.num > 0 && rate.den > 0) frameSeconds = av_q2d(av_inv_q(rate));
+  } else {
+    videoIndex = -1;
   }
-  return frame && audioFrame && packet;
+  audioIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+  if (audioIndex >= 0 && !OpenAudio()) audioIndex = -1;
+  return (video || audio) && frame && audioFrame && packet;
+}
+
+bool TFfmpegMovie::OpenAudio() {
+  audio = OpenCodec(format->streams[audioIndex]);
+  if (!audio) return false;
+  AVChannelLayout stereo;
+  av_channel_layout_default(&stereo, kMovieAudioChannels);
+  SwrContext* made = nullptr;
+  if (swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_S16, kMovieAudioRate, &audio->ch_layout,
+                          audio->sample_fmt, audio->sample_rate, 0, nullptr) >= 0 &&
+      swr_init(made) >= 0) {
+    resampler.reset(made);
+    return true;
+  }
+  swr_free(&made);
+  audio.reset();
+  return false;
 }
 
 double TFfmpegMovie::Duration() const {
@@ -123,41 +154,72 @@ double TFfmpegMovie::FrameTime() const {
   return stamp * av_q2d(format->streams[videoIndex]->time_base);
 }
 
+void TFfmpegMovie::ConvertAudio(const AVFrame* input) {
+  const int count = input ? input->nb_samples : 0;
+  const int capacity = swr_get_out_samples(resampler.get(), count);
+  if (capacity <= 0) return;
+  const size_t start = sound.size();
+  sound.resize(start + size_t(capacity) * kMovieAudioChannels);
+  uint8_t* target = reinterpret_cast<uint8_t*>(sound.data() + start);
+  const int made = swr_convert(resampler.get(), &target, capacity,
+                               input ? const_cast<const uint8_t**>(input->extended_data) : nullptr, count);
+  sound.resize(start + size_t(std::max(made, 0)) * kMovieAudioChannels);
+  audioFrames += std::max(made, 0);
+}
+
+// A null packet drains the decoder and the resampler.
 void TFfmpegMovie::DecodeAudio(const AVPacket* data) {
   if (!audio || avcodec_send_packet(audio.get(), data) < 0) return;
   while (avcodec_receive_frame(audio.get(), audioFrame.get()) == 0) {
-    const int capacity = swr_get_out_samples(resampler.get(), audioFrame->nb_samples);
-    if (capacity > 0) {
-      const size_t start = sound.size();
-      sound.resize(start + size_t(capacity) * kMovieAudioChannels);
-      uint8_t* target = reinterpret_cast<uint8_t*>(sound.data() + start);
-      const int made =
-          swr_convert(resampler.get(), &target, capacity,
-                      const_cast<const uint8_t**>(audioFrame->extended_data), audioFrame->nb_samples);
-      sound.resize(start + size_t(std::max(made, 0)) * kMovieAudioChannels);
+    if (!audioStarted) {
+      audioStarted = true;
+      const int64_t stamp = audioFrame->best_effort_timestamp;
+      const double start =
+          stamp == AV_NOPTS_VALUE ? 0.0 : stamp * av_q2d(format->streams[audioIndex]->time_base);
+      const auto silence = static_cast<int64_t>(std::clamp(start, 0.0, kMaxLeadingSilence) * kMovieAudioRate);
+      sound.resize(sound.size() + size_t(silence) * kMovieAudioChannels, 0);
+      audioFrames += silence;
     }
+    ConvertAudio(audioFrame.get());
     av_frame_unref(audioFrame.get());
   }
+  if (!data) ConvertAudio(nullptr);
+}
+
+bool TFfmpegMovie::ReadPacket() {
+  if (demuxEnded) return false;
+  if (av_read_frame(format.get(), packet.get()) < 0) {
+    demuxEnded = true;
+    DecodeAudio(nullptr);
+    return false;
+  }
+  if (packet->stream_index == videoIndex) {
+    TPacket queued{av_packet_alloc()};
+    if (queued) {
+      av_packet_move_ref(queued.get(), packet.get());
+      videoPackets.push_back(std::move(queued));
+    }
+  } else if (packet->stream_index == audioIndex) {
+    DecodeAudio(packet.get());
+  }
+  av_packet_unref(packet.get());
+  return true;
 }
 
 bool TFfmpegMovie::NextVideoFrame() {
   for (;;) {
     const int received = avcodec_receive_frame(video.get(), frame.get());
     if (received == 0) return true;
-    if (received != AVERROR(EAGAIN) || flushed) return false;
-    const int read = av_read_frame(format.get(), packet.get());
-    if (read < 0) {
-      flushed = true;
-      avcodec_send_packet(video.get(), nullptr);
-      continue;
-    }
-    if (packet->stream_index == videoIndex) {
+    if (received != AVERROR(EAGAIN)) return false;
+    if (!videoPackets.empty()) {
       // A damaged packet is dropped; the frames around it still play.
-      avcodec_send_packet(video.get(), packet.get());
-    } else if (packet->stream_index == audioIndex) {
-      DecodeAudio(packet.get());
+      avcodec_send_packet(video.get(), videoPackets.front().get());
+      videoPackets.pop_front();
+    } else if (!ReadPacket()) {
+      if (videoFlushed) return false;
+      videoFlushed = true;
+      avcodec_send_packet(video.get(), nullptr);
     }
-    av_packet_unref(packet.get());
   }
 }
 
@@ -177,6 +239,7 @@ void TFfmpegMovie::Draw(uint32_t* out, int32_t width, int32_t height) {
 }
 
 bool TFfmpegMovie::VideoAt(double seconds, uint32_t* out, int32_t width, int32_t height) {
+  if (!video) return false;
   bool drawn = false;
   while (!ended) {
     if (!pending) {
@@ -201,9 +264,12 @@ bool TFfmpegMovie::VideoAt(double seconds, uint32_t* out, int32_t width, int32_t
   return drawn || !ended || (lastTime >= 0 && seconds < shownUntil);
 }
 
-void TFfmpegMovie::TakeAudio(std::vector<int16_t>& out) {
+bool TFfmpegMovie::TakeAudio(double seconds, std::vector<int16_t>& out) {
+  while (audio && AudioSeconds() < seconds && videoPackets.size() < kMaxQueuedVideoPackets && ReadPacket()) {
+  }
   out.insert(out.end(), sound.begin(), sound.end());
   sound.clear();
+  return audio && !demuxEnded;
 }
 
 }  // namespace
