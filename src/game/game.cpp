@@ -22,8 +22,8 @@ TGame::TGame(TGameServices given)
       lastSound(SoundSettingsOf(services.settings)),
       zapping({&scripts.system, &text, &music, &graphics},
               [this](int32_t target) { scripts.system.Jump(target); }),
-      saves({scripts, text, music, graphics, zapping, push, voices, services.settings, services.random,
-             services.renderer, services.sound}),
+      saves({scripts, text, music, graphics, zapping, push, services.settings, services.random,
+             services.renderer, services.sound, [this] { PrepareReload(); }}),
       zappingCommands(
           {zapping, LoadContext(), [this](script::TStepContext& step) { saves.AutoSaveBeforeRoutes(step); }}),
       captures({scripts.system, graphics, services.renderer}),
@@ -270,6 +270,7 @@ void TGame::PrepareReload() {
   voices.StopVoice();
   transitions.Reset();
   effects.Reset();
+  pageScreens.Close();
   scripts.interpreter.PrepareReload(services.settings);
 }
 

@@ -99,8 +99,10 @@ public:
   void End();
   // One logical frame; returns the redraw flag.
   bool Step(bool& menusChanged, bool& noPacing);
-  // After a saved game was loaded: the effects and the voice stop, and the
-  // scripts resume at once with the choice autosave held back.
+  // After a saved game was loaded (every load runs it, through the save
+  // system): the sound effects stop, the voice fades out, no transition,
+  // screen effect, scroll or page screen of the replaced game runs on, and
+  // the scripts resume at once with the choice autosave held back.
   void PrepareReload();
   // The scripts stand still: no module is left to run.
   bool Ended() const { return scripts.interpreter.Ended(); }
