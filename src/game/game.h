@@ -79,6 +79,9 @@ struct TGameServices {
   int32_t logWidth = screens::kDefaultLogWidth;
   // The gallery tables; null: the game's own (src/game/gallerydata.cpp).
   const script::TGalleryTables* gallery = nullptr;
+  // The page of the save and load screens, kept for the whole process;
+  // null: kept for this run only.
+  int32_t* saveLoadPage = nullptr;
 };
 
 class TGame {
@@ -185,6 +188,7 @@ private:
   TChoiceCommands choiceCommands;
   // The interface screens that take the step over from the story.
   screens::TSystemScreens systemScreens;
+  int32_t runSaveLoadPage = 0;
   screens::TSaveLoadScreen saveLoad;
   screens::TWindowBar windowBar;
   // The bar asked a question (or a quick load failed): the box's background
