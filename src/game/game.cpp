@@ -246,8 +246,7 @@ void TGame::BeginStep(script::TStepContext& context) {
 // picture themselves.
 void TGame::ComposeFrame(script::TStepContext& context) {
   choiceCommands.DropIfLeft();
-  if (pageScreens.Showing() >= 0) return;
-  if (extras.Showing()) return;
+  if (!StoryShown()) return;
   const float level = services.sound ? services.sound->Level(voices.CurrentChannel(), -1) : 0.0f;
   AnimateCharacters(graphics, level, messages.SpeakerTag(), services.random);
   transitions.DrawPictures();

@@ -109,6 +109,9 @@ public:
   void PrepareReload();
   // The scripts stand still: no module is left to run.
   bool Ended() const { return scripts.interpreter.Ended(); }
+  // The story's own pictures make the frame: no page screen or extras
+  // screen draws the whole picture instead.
+  bool StoryShown() const { return pageScreens.Showing() < 0 && !extras.Showing(); }
 
   // The state dump's sections owned by the story, each headed "[name]".
   // Without slot files the [save] section leaves out the slot lines, which
