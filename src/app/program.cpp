@@ -391,11 +391,16 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   // Never reseeded: every run of the program draws the same sequence.
   qelib::TRandom random;
+  // The save and load screens open on the page they were last closed on,
+  // in any run.
+  int32_t saveLoadPage = 0;
   RunGame(
       loop, state, view,
       [&] {
-        return StoryServices(platform, settings, input, random, view, sound, cd, commandLine, options,
-                             windowProc, state, cursors);
+        TGameServices services = StoryServices(platform, settings, input, random, view, sound, cd,
+                                               commandLine, options, windowProc, state, cursors);
+        services.saveLoadPage = &saveLoadPage;
+        return services;
       },
       [&menuBar] { menuBar.RefreshSlotMenus(); }, settings, options.automation, platform);
   sound.Close();

@@ -30,6 +30,21 @@ constexpr uint32_t kFrameMilliseconds = 33;
 constexpr int32_t kSyntheticMovieFrames = 45;
 // The main menu has no way back: the explorer takes its first answer.
 constexpr float kMainMenuAnswer = 0.0f;
+// The slot of the save loaded through a page screen, and where a player
+// clicks to load it: the screens' load buttons, then on the load screen
+// the tab of the slot's page (the last) and the slot's plate (the 11th).
+constexpr int32_t kPageLoadSlot = kSlotCount - 2;
+struct TLoadButton {
+  int32_t screen;
+  const char* name;
+  int32_t x, y;
+};
+constexpr TLoadButton kLoadButtons[] = {{TPageScreenCommands::kHintBoard, "hint board", 1050, 663},
+                                        {TPageScreenCommands::kMainMenu, "main menu", 330, 539}};
+constexpr int32_t kLoadPageTabX = 293;
+constexpr int32_t kLoadPageTabY = 672;
+constexpr int32_t kLoadPlateX = 639;
+constexpr int32_t kLoadPlateY = 574;
 
 std::string Utf8(const qelib::TString& cp932) { return qelib::Cp932ToUtf8(cp932); }
 
@@ -84,7 +99,8 @@ std::string StoryGlobals(const std::string& line) {
 // The state dump without what may rightly differ between the moment a save
 // is taken and the same choice reached again after loading it: the
 // read-state set and the global file's flags (they last longer than a game
-// and only grow), which pages
+// and only grow), the save and load screens' page (it outlasts a game too),
+// which pages
 // were read before, how long the page has stood, the sound streams' play
 // positions, which save files exist (left out of the dump), and where
 // moving pictures are on their way.
@@ -99,6 +115,7 @@ std::string ComparableState(TGame& game) {
     if (section == "[scripts]" && line.starts_with("wait: ")) line = Waiting(line);
     if (section == "[scripts]" && line.starts_with("globals:")) line = StoryGlobals(line);
     if (section == "[text]" && line.starts_with("page ")) continue;
+    if (section == "[screens]" && line.starts_with("pagescreen=")) line = line.substr(0, line.find(" page="));
     if (section == "[graphics]" && line.starts_with("object ")) line = AtRest(line, game.Graphics());
     if (const size_t read = line.find(" read="); read != std::string::npos) line.erase(read, 7);
     out += line + "\n";
@@ -158,6 +175,8 @@ TRouteExplorer::TRouteExplorer(TExplorerOptions given) : options(std::move(given
   settings.LogMode = false;
   settings.WheelDown = 0;
   settings.TextWindow = true;
+  // The load through a page screen does not stop at its question.
+  settings.NoConfirmDialog = true;
 }
 
 TRouteExplorer::~TRouteExplorer() = default;
@@ -259,11 +278,13 @@ TRouteExplorer::TStop TRouteExplorer::Play(std::deque<int32_t>& plan) {
     if (game->Scripts().interpreter.State().waitState == script::kWaitChoice) {
       if (plan.empty()) return TStop::Choice;
       Choose(plan);
-    } else if (!AnswerScreen() && !FollowLink()) {
+    } else if (!LoadThroughPageScreen() && !AnswerScreen() && !FollowLink()) {
       input.leftPressed = 1;
       input.leftByKey = 1;
     }
+    const bool plateClicked = !pageLoadWhere.empty() && pointerSteps.empty();
     Step();
+    if (plateClicked) CheckPageScreenLoad();
     routesOpen = std::exchange(routesSetUp, false) && game->Zapping().Count() > 1;
   }
   return TStop::StepLimit;
@@ -318,6 +339,42 @@ bool TRouteExplorer::AnswerScreen() {
       return true;
     default:
       return false;
+  }
+}
+
+bool TRouteExplorer::LoadThroughPageScreen() {
+  if (pointerSteps.empty()) {
+    const int32_t screen = game->PageScreens().Showing();
+    const TLoadButton* button = nullptr;
+    for (const TLoadButton& b : kLoadButtons) {
+      if (b.screen == screen) button = &b;
+    }
+    if (!button || !pageScreenLoads.insert(screen).second) return false;
+    if (game->Saves().UsedLength() == 0 || !game->Saves().SaveSlot(kPageLoadSlot, 0, true)) return false;
+    pageLoadWhere = lastWhere;
+    pageLoadScreen = button->name;
+    for (const auto& [x, y] : {std::pair{button->x, button->y}, std::pair{kLoadPageTabX, kLoadPageTabY},
+                               std::pair{kLoadPlateX, kLoadPlateY}}) {
+      pointerSteps.push_back({x, y, true});
+      pointerSteps.push_back({x, y, false});
+    }
+  }
+  const TPointerStep step = pointerSteps.front();
+  pointerSteps.pop_front();
+  input.mouseX = step.x;
+  input.mouseY = step.y;
+  input.leftPressed = input.leftDown = step.down ? 1 : 0;
+  return true;
+}
+
+void TRouteExplorer::CheckPageScreenLoad() {
+  const std::string where = std::exchange(pageLoadWhere, {});
+  if (game->Scripts().interpreter.State().waitState != script::kWaitResume) {
+    Fault(report.badSaves, where,
+          "a save loaded through the " + pageLoadScreen + "'s load button was not loaded");
+  } else if (!game->StoryShown()) {
+    Fault(report.badSaves, where,
+          "after a load through the " + pageLoadScreen + "'s load button the story is not drawn again");
   }
 }
 

@@ -13,7 +13,10 @@
 // pages are skipped and unread ones clicked through, every text link is
 // followed once, and every instruction a route reaches has its files and
 // targets checked. A branch point without a usable save is reached again by
-// replaying its ways from the start.
+// replaying its ways from the start. The first time a page screen with a
+// load button shows, a save of the newest save point is loaded through that
+// button and the load screen, as a player would; the loaded story must be
+// drawn again, and the route goes on from it.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -88,6 +91,13 @@ private:
     int32_t way = 0;
   };
   enum class TStop { Choice, End, StepLimit };
+  // One step of the pointer: where it is and whether the left button goes
+  // down there (a click is a step down, then a step up).
+  struct TPointerStep {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool down = false;
+  };
   // The links of the page on screen, keyed by where its message is.
   struct TPage {
     std::string where;
@@ -110,6 +120,15 @@ private:
   // click, and the main menu, which has no way back, gives its first
   // answer. False when no such screen is on show.
   bool AnswerScreen();
+  // The input of one step of a load through a page screen's load button:
+  // the first time a screen that has one shows, the newest save point is
+  // saved and then loaded by clicking that button, the load screen's page
+  // and the save's plate (confirmations are answered at once). False when
+  // no such load is under way.
+  bool LoadThroughPageScreen();
+  // After the step that clicked the plate: the save was loaded and the
+  // loaded story is drawn, not the page screen it was loaded from.
+  void CheckPageScreenLoad();
   // Takes the zapping route the plan names.
   void TakeRoute(std::deque<int32_t>& plan);
   // Follows a link of the page that was not followed yet; false when none.
@@ -172,4 +191,10 @@ private:
   bool routesOpen = false;
   // The instruction that ran last, where errors are reported.
   std::string lastWhere = "start";
+  // The page screens a load was tried from, and the load under way: the
+  // pointer steps left, where the screen was opened and which it is.
+  std::set<int32_t> pageScreenLoads;
+  std::deque<TPointerStep> pointerSteps;
+  std::string pageLoadWhere;
+  std::string pageLoadScreen;
 };

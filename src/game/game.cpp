@@ -22,8 +22,8 @@ TGame::TGame(TGameServices given)
       lastSound(SoundSettingsOf(services.settings)),
       zapping({&scripts.system, &text, &music, &graphics},
               [this](int32_t target) { scripts.system.Jump(target); }),
-      saves({scripts, text, music, graphics, zapping, push, voices, services.settings, services.random,
-             services.renderer, services.sound}),
+      saves({scripts, text, music, graphics, zapping, push, services.settings, services.random,
+             services.renderer, services.sound, [this] { PrepareReload(); }}),
       zappingCommands(
           {zapping, LoadContext(), [this](script::TStepContext& step) { saves.AutoSaveBeforeRoutes(step); }}),
       captures({scripts.system, graphics, services.renderer}),
@@ -42,7 +42,8 @@ TGame::TGame(TGameServices given)
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
                       scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
                       [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}),
-      saveLoad(systemScreens, SaveLoadServices()),
+      saveLoad(systemScreens, SaveLoadServices(),
+               services.saveLoadPage ? *services.saveLoadPage : runSaveLoadPage),
       windowBar(WindowBarServices()),
       backlog({scripts.catalogue, scripts.history, voices, [this] { messages.ClearSpeaker(); }},
               services.logWidth),
@@ -246,8 +247,7 @@ void TGame::BeginStep(script::TStepContext& context) {
 // picture themselves.
 void TGame::ComposeFrame(script::TStepContext& context) {
   choiceCommands.DropIfLeft();
-  if (pageScreens.Showing() >= 0) return;
-  if (extras.Showing()) return;
+  if (!StoryShown()) return;
   AnimateFaces();
   transitions.DrawPictures();
   effects.Draw();
@@ -275,6 +275,7 @@ void TGame::PrepareReload() {
   voices.StopVoice();
   transitions.Reset();
   effects.Reset();
+  pageScreens.Close();
   scripts.interpreter.PrepareReload(services.settings);
 }
 

@@ -79,6 +79,9 @@ struct TGameServices {
   int32_t logWidth = screens::kDefaultLogWidth;
   // The gallery tables; null: the game's own (src/game/gallerydata.cpp).
   const script::TGalleryTables* gallery = nullptr;
+  // The page of the save and load screens, kept for the whole process;
+  // null: kept for this run only.
+  int32_t* saveLoadPage = nullptr;
 };
 
 class TGame {
@@ -99,11 +102,16 @@ public:
   void End();
   // One logical frame; returns the redraw flag.
   bool Step(bool& menusChanged, bool& noPacing);
-  // After a saved game was loaded: the effects and the voice stop, and the
-  // scripts resume at once with the choice autosave held back.
+  // After a saved game was loaded (every load runs it, through the save
+  // system): the sound effects stop, the voice fades out, no transition,
+  // screen effect, scroll or page screen of the replaced game runs on, and
+  // the scripts resume at once with the choice autosave held back.
   void PrepareReload();
   // The scripts stand still: no module is left to run.
   bool Ended() const { return scripts.interpreter.Ended(); }
+  // The story's own pictures make the frame: no page screen or extras
+  // screen draws the whole picture instead.
+  bool StoryShown() const { return pageScreens.Showing() < 0 && !extras.Showing(); }
 
   // The state dump's sections owned by the story, each headed "[name]".
   // Without slot files the [save] section leaves out the slot lines, which
@@ -185,6 +193,7 @@ private:
   TChoiceCommands choiceCommands;
   // The interface screens that take the step over from the story.
   screens::TSystemScreens systemScreens;
+  int32_t runSaveLoadPage = 0;
   screens::TSaveLoadScreen saveLoad;
   screens::TWindowBar windowBar;
   // The bar asked a question (or a quick load failed): the box's background

@@ -44,6 +44,9 @@ public:
   void Answer(float answer) {
     if (showing >= 0) screen->Answer(answer);
   }
+  // A game was loaded over the screen: it is gone without an answer, and
+  // the loaded story draws the picture again.
+  void Close() { showing = -1; }
 
 private:
   void Start(const script::TInstruction& in);

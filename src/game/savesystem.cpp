@@ -11,7 +11,6 @@
 #include "save/pushobject.h"
 #include "sound/musiccomponent.h"
 #include "sound/soundsystem.h"
-#include "sound/voiceplayer.h"
 #include "text/alltext.h"
 
 namespace {
@@ -199,15 +198,9 @@ bool TSaveSystem::LoadSlot(int32_t slot, const uint32_t* filter) {
   return true;
 }
 
-void TSaveSystem::PrepareReload() {
-  if (context.sound) context.sound->StopBank(TVoicePlayer::kEffectBank);
-  context.voices.StopVoice();
-  context.scripts.interpreter.PrepareReload(context.settings);
-}
-
 bool TSaveSystem::LoadAndResume(int32_t slot) {
   if (!LoadSlot(slot, nullptr)) return false;
-  PrepareReload();
+  if (context.prepareReload) context.prepareReload();
   return true;
 }
 

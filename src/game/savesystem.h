@@ -17,6 +17,7 @@
 //   the older ones, so a failed write keeps all ten;
 // - every file goes through the file layer's atomic write.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,6 @@ class TMusicComponent;
 class TPushObject;
 class TSettings;
 class TSoundSystem;
-class TVoicePlayer;
 class VOveruv;
 
 constexpr int32_t kSlotCount = 60;
@@ -51,11 +51,13 @@ public:
     TGraphicComponent& graphics;
     TAllZapping& zapping;
     TPushObject& push;
-    TVoicePlayer& voices;
     TSettings& settings;
     qelib::TRandom& random;
     VOveruv* renderer;  // null: thumbnails are black
     TSoundSystem* sound;
+    // Readies the story to resume from the state just loaded: what ran in
+    // the game it replaced stops (the owner's reload preparation).
+    std::function<void()> prepareReload;
   };
 
   // Allocates the state buffer (no save point yet).
@@ -113,7 +115,6 @@ private:
   // Reads a state into the objects; on failure rolls back what was applied.
   bool Apply(const std::vector<TRecordEntry>& table, const std::vector<uint8_t>& image,
              const uint32_t* filter, int32_t& position);
-  void PrepareReload();
   bool AutoSave(script::TStepContext& context, bool enabled);
   TBitmap Thumbnail();
 

@@ -179,7 +179,7 @@ void TTransitionCommands::ScrollAfterTransition(const TBackgroundScroll& next) {
 }
 
 void TTransitionCommands::Reset() {
-  running = {};
+  Finish();
   scrollFrame = 0;
 }
 

@@ -79,8 +79,8 @@ void AddPlateText(VOveruv& renderer, int32_t x, int32_t y, const TPlateText& pla
 
 }  // namespace
 
-TSaveLoadScreen::TSaveLoadScreen(TSystemScreens& stack, TSaveLoadServices given)
-    : screens(stack), services(std::move(given)) {}
+TSaveLoadScreen::TSaveLoadScreen(TSystemScreens& stack, TSaveLoadServices given, int32_t& shownPage)
+    : screens(stack), services(std::move(given)), page(shownPage) {}
 
 void TSaveLoadScreen::Show(bool save, bool locked) {
   saveMode = save;

@@ -46,7 +46,9 @@ struct TSaveLoadServices {
 
 class TSaveLoadScreen : public TScreen {
 public:
-  TSaveLoadScreen(TSystemScreens& screens, TSaveLoadServices services);
+  // page is the page shown, kept by the owner while the screen is closed
+  // (the program keeps it from run to run).
+  TSaveLoadScreen(TSystemScreens& screens, TSaveLoadServices services, int32_t& page);
 
   // Opens (or re-opens) the screen in save or load mode; locked keeps it
   // from switching modes (the title's load screen).
@@ -88,7 +90,7 @@ private:
   bool saveMode = true;
   bool modeLocked = false;
   bool setUp = false;
-  int32_t page = 0;
+  int32_t& page;
   int32_t thumbnailSet = 0;
   int32_t selectedSlot = 0;
 };

@@ -279,6 +279,7 @@ void TInterpreter::ResetToTitle(TSettings& settings) {
 
 void TInterpreter::PrepareReload(TSettings& settings) {
   state.transitionLength = kDefaultTransitionFrames;
+  state.resumeState = kWaitRun;
   state.waitState = kWaitResume;
   state.autosaveHold = 2;
   reportedStall = false;

@@ -130,7 +130,8 @@ int32_t TMusicObject::SaveTo(uint8_t* buffer) {
 }
 
 int32_t TMusicObject::LoadFrom(const TLoadContext& loadContext, const uint8_t* buffer, int32_t length) {
-  if (context && context->sound && channel != -1) context->sound->Stop(channel);
+  // The music of the replaced game stops wherever it plays, the disc too.
+  StopNow();
   if (length < kFixedRecordBytes) return -1;
   const int32_t loadedKind = qelib::ReadI32(buffer);
   if (loadedKind != kMusic && loadedKind != kEnvironment) return -1;

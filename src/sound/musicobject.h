@@ -48,7 +48,8 @@ public:
 
   int32_t SavedSize() override;
   int32_t SaveTo(uint8_t* buffer) override;
-  // Stops the channel, then plays the loaded sound again without fade-in.
+  // Stops the sound (the disc in CD mode), then plays the loaded one
+  // again without fade-in.
   int32_t LoadFrom(const TLoadContext& context, const uint8_t* buffer, int32_t length) override;
 
 private:

@@ -33,9 +33,10 @@ constexpr const char* kBrokenStory =
     "  return\n";
 
 // A story that stands in the explorer's way everywhere: it starts at the
-// title, asks a rich choice, opens the map, the hint board and the main
-// menu (which has no way back), and splits into two zapping routes, each
-// with a message of its own, that lead back to the title at its start.
+// title, asks a rich choice, opens the map, the hint board (after a page of
+// its own) and the main menu (which has no way back), and splits into two
+// zapping routes, each with a message of its own, that lead back to the
+// title at its start.
 constexpr const char* kScreensStory =
     ".unique 1\n"
     "  extras\n"
@@ -47,6 +48,7 @@ constexpr const char* kScreensStory =
     "  message \"二を選んだ。\"\n"
     "pages:\n"
     "  page_screen {0}\n"
+    "  message \"掲示板の前。\"\n"
     "  page_screen {1}\n"
     "  page_screen {2}\n"
     "  zapping {@near, 1}, {@far, 2}\n"
@@ -70,6 +72,8 @@ constexpr const char* kCdStory =
     "  title_reset\n"
     "  wait 0\n";
 
+constexpr int64_t kMaxSteps = 5000;
+
 std::string Joined(const std::vector<TExplorerReport::TFault>& faults) {
   std::string text;
   for (const auto& fault : faults) text += fault.where + ": " + fault.what + "\n";
@@ -84,6 +88,9 @@ protected:
     options.gameFolder = game;
     options.workFolder = dir.path / "data";
     options.cdMusic = options.cdListLocal = cd;
+    // Every route here takes a few hundred steps; one that is stuck is cut
+    // soon.
+    options.maxSteps = kMaxSteps;
     return TRouteExplorer(options).Run();
   }
   // The broken game's folder, its script assembled by the project's tool.
@@ -125,10 +132,14 @@ TEST_F(RouteExplorer, TheDemoIsClean) {
 
 // The title is left with its start button, the page screens with an answer,
 // and the rich choice's rows and the zapping routes are ways of their own.
+// On the way a save is loaded through the hint board's and the main menu's
+// load buttons (the save written for it is there), and each time the story
+// is drawn again.
 TEST_F(RouteExplorer, PassesTheScreensAndTakesEveryWay) {
   const TExplorerReport report = Explore(Game("screens", kScreensStory));
   EXPECT_EQ(report.FaultCount(), 0) << report.Text();
-  EXPECT_EQ(report.messagesReached, 4) << report.Text();
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "data" / "savedata" / "SAVEDATA.059"));
+  EXPECT_EQ(report.messagesReached, 5) << report.Text();
   EXPECT_EQ(report.routes, 4);
   EXPECT_EQ(report.branchPoints, 3);
 }

@@ -235,6 +235,21 @@ TEST_F(WindowScreens, TheSaveScreenSavesAsksAndTurnsItsPages) {
   EXPECT_NE(Section(28, "screens").find("open=none page=1"), std::string::npos) << Dump(28);
 }
 
+// The page of the save and load screens outlasts a return to the title:
+// the next run's save screen opens on the page the last one was closed on.
+TEST_F(WindowScreens, TheSaveScreensPageOutlastsAReturnToTheTitle) {
+  UseRoomGame();
+  Play(34,
+       At(3, "click", kSave) + At(6, "wheel -1") + At(8, "click", "300 300 right") +
+           At(11, "click", "300 300") + At(14, "click", kTitle) + At(18, "click", kYes) +
+           At(28, "click", kSave),
+       {13, 31});
+  EXPECT_NE(Section(13, "screens").find("open=none page=1"), std::string::npos) << Dump(13);
+  EXPECT_NE(Section(13, "scripts").find("GLO[2]=2"), std::string::npos) << Dump(13);
+  EXPECT_NE(Section(31, "scripts").find("GLO[2]=1"), std::string::npos) << Dump(31);
+  EXPECT_NE(Section(31, "screens").find("open=save page=1"), std::string::npos) << Dump(31);
+}
+
 // Saved on the first page and loaded from the load screen on the third, the
 // story stands where it stood when it was saved, and the screen is closed.
 TEST_F(WindowScreens, ALoadFromTheLoadScreenRestoresTheSavedState) {

@@ -73,7 +73,8 @@ struct TScreen {
   bool savePoint = true;
   bool noInterrupt = false;
   screens::TSystemScreens stack;
-  screens::TSaveLoadScreen screen{stack, Services()};
+  int32_t page = 0;
+  screens::TSaveLoadScreen screen{stack, Services(), page};
 };
 
 // The first plate of page 2 is slot 24: number 25 in full-width digits, the

@@ -241,4 +241,20 @@ TEST_F(CdAudioTest, MusicObjectsRouteToTheDiscInCdMode) {
   EXPECT_EQ(music.Music(0)->Name(), "");
 }
 
+// A game saved without music, loaded while the disc plays a looping track,
+// is as silent as it was saved.
+TEST_F(CdAudioTest, LoadingAGameWithoutMusicStopsTheDisc) {
+  TMusicComponent music(nullptr, [] { return 0u; });
+  music.Setup(nullptr, TSoundSettings{}, 2, 1, soundtest::kCdRate, 2, 3, 4, soundtest::kCdRate, 2);
+  music.SetCdAudio(&Audio());
+  std::vector<uint8_t> silent(static_cast<size_t>(music.SavedSize()));
+  const int32_t size = music.SaveTo(silent.data());
+
+  music.PlayMusic(0, "title");
+  EXPECT_TRUE(Near(Render(3)[2], kLevels[0]));
+  ASSERT_EQ(music.LoadFrom(TLoadContext{}, silent.data(), size), size);
+  EXPECT_EQ(Audio().CurrentEntry(), -1);
+  EXPECT_EQ(Render(8).back(), 0.0);
+}
+
 }  // namespace
