@@ -69,8 +69,7 @@ constexpr const char* kCdStory =
     "  music 0, \"far\", 1.0, 1.0\n"
     "  music 0, \"nowhere\", 1.0, 1.0\n"
     "  message \"音楽のページ。\"\n"
-    "  title_reset\n"
-    "  wait 0\n";
+    "  quit\n";
 
 constexpr int64_t kMaxSteps = 5000;
 
