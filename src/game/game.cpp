@@ -217,14 +217,20 @@ bool TGame::WindowsShown(const script::TStepContext& context) const {
   return (context.settings.TextWindow || scripts.interpreter.State().noInterrupt) && messages.WindowExists();
 }
 
+// The bar lies over the message windows, and nothing of it shows while a
+// page screen, the extras or a movie fill the picture.
+bool TGame::BarShown(const script::TStepContext& context) const {
+  return WindowsShown(context) && pageScreens.Showing() < 0 && !extras.Showing() && !movieCommands.Active();
+}
+
 bool TGame::RunWindowButtons(script::TStepContext& step) {
-  if (!WindowsShown(step)) return false;
+  if (!BarShown(step)) return false;
   screens::TScreenContext context = ScreenContext(step);
   return windowBar.Run(context);
 }
 
 void TGame::DrawWindowButtons(script::TStepContext& step) {
-  if (!WindowsShown(step)) return;
+  if (!BarShown(step)) return;
   screens::TScreenContext context = ScreenContext(step);
   windowBar.Draw(context);
 }

@@ -150,6 +150,7 @@ private:
   void ComposeFrame(script::TStepContext& context);
   // The message windows are on screen (the bar runs and shows with them).
   bool WindowsShown(const script::TStepContext& context) const;
+  bool BarShown(const script::TStepContext& context) const;
   bool RunWindowButtons(script::TStepContext& context);
   void DrawWindowButtons(script::TStepContext& context);
   screens::TSaveLoadServices SaveLoadServices();
