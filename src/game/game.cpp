@@ -107,7 +107,9 @@ void TGame::WireHooks() {
     systemScreens.Run(context);
   };
   hooks.runBacklog = [this](script::TStepContext& step) {
-    ComposeFrame(step);
+    // The backlog lists the pages and choices itself: the story's own
+    // message windows, bar and choice rows would only show through it.
+    ComposeFrame(step, false);
     screens::TScreenContext context = ScreenContext(step);
     backlog.Run(context);
   };
@@ -249,7 +251,7 @@ void TGame::BeginStep(script::TStepContext& context) {
 // transition's frame) and the screen effects under the message windows, a
 // playing movie over everything; a page screen or the extras draw the whole
 // picture themselves.
-void TGame::ComposeFrame(script::TStepContext& context) {
+void TGame::ComposeFrame(script::TStepContext& context, bool withWindows) {
   choiceCommands.DropIfLeft();
   if (pageScreens.Showing() >= 0) return;
   if (extras.Showing()) return;
@@ -258,9 +260,11 @@ void TGame::ComposeFrame(script::TStepContext& context) {
   transitions.DrawPictures();
   effects.Draw();
   // A choice's preview takes the message window's place.
-  messages.Draw(context, choiceCommands.Preview() == nullptr);
-  DrawWindowButtons(context);
-  choiceCommands.Draw(context.settings);
+  messages.Draw(context, withWindows && choiceCommands.Preview() == nullptr);
+  if (withWindows) {
+    DrawWindowButtons(context);
+    choiceCommands.Draw(context.settings);
+  }
   movieCommands.Draw();
   if (systemScreens.NoticePending()) {
     screens::TScreenContext screen = ScreenContext(context);

@@ -147,7 +147,9 @@ private:
   void LoadInterfaceImages();
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
-  void ComposeFrame(script::TStepContext& context);
+  // The frame's picture; the message windows, the bar and the choice rows
+  // only when asked.
+  void ComposeFrame(script::TStepContext& context, bool withWindows = true);
   // The message windows are on screen (the bar runs and shows with them).
   bool WindowsShown(const script::TStepContext& context) const;
   bool BarShown(const script::TStepContext& context) const;
