@@ -67,7 +67,7 @@ constexpr const char* kChoiceStory =
     ".unique 1\n"
     "  bg \"room\", 0\n"
     "  message 0, \"どちらにする？\"\n"
-    "  choice 1, {\"右\", @right}, {\"左\", @left}\n"
+    "  choice {\"右\", @right}, {\"左\", @left}\n"
     "right:\n"
     "left:\n"
     "  wait 0\n";
