@@ -100,7 +100,7 @@ convert -size 1280x720 gradient:'#7fae6a-#3d6e4a' \
   -draw 'path "M 318,106 L 567,126 L 767,164 L 803,397 L 1084,505"' \
   -draw 'path "M 172,396 L 371,325 L 599,366 L 803,397"' -draw 'path "M 371,325 L 511,570"' \
   -stroke none -font $FONT -pointsize 34 -fill '#fff8e0' -draw "text 40,60 '町の地図'" \
-  -pointsize 18 -draw "text 40,700 '人のいる場所をえらぶと、その人に会いに行きます。右クリックで戻ります。'" PNG32:$M/base.png
+  -pointsize 18 -draw "text 40,700 '人のいる場所をえらんでください。右クリックで戻ります。'" PNG32:$M/base.png
 PLACES="219,7 468,27 668,65 73,297 272,226 500,267 704,298 985,406 412,471"
 NAMES="駅 神社 丘 港 学校 市場 図書館 灯台 公園"
 for look in normal rollover down; do
