@@ -81,8 +81,8 @@ convert -size 1280x720 gradient:'#0c1030-#3a3068' \
   -draw 'rectangle 250,450 290,480' -draw 'rectangle 330,450 370,480' -draw 'rectangle 410,450 450,480' \
   -fill '#2a2644' -draw 'rectangle 0,560 1280,572' \
   -fill 'rgba(8,8,20,0.75)' -draw 'rectangle 0,644 1280,708' \
-  -font "$FONT" -pointsize 84 -fill "$INK" -annotate +640+300 '星の駅' \
-  -pointsize 22 -fill "$GOLD" -annotate +648+348 'orv のデモ' PNG24:grp/title_base.png
+  -font "$FONT" -pointsize 64 -fill "$INK" -annotate +560+300 '星をたどる帰り道' \
+  -pointsize 22 -fill "$GOLD" -annotate +568+348 'orv のデモ' PNG24:grp/title_base.png
 TITLE_BUTTONS=("43 660 136 31 はじめから" "204 660 136 31 つづきから" "364 660 136 31 CGモード"
   "524 660 136 31 シーン" "684 660 136 31 ミュージック" "846 660 136 31 エクストラ"
   "1103 660 136 31 終了")

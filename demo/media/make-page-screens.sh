@@ -86,6 +86,20 @@ for look in normal down; do
   centred $S 1168 650 83 44 $fill '戻る' 18
 done
 
+# card FILE X Y W H FILL TEXT [POINTSIZE] [INK]: a rounded face whose label
+# is centred by its drawn size, so full-width labels sit in the middle too.
+card() {
+  convert "$1" \( -size "$4x$5" xc:none -fill "$6" -stroke '#e8e0c8' -strokewidth 2 \
+    -draw "roundrectangle 1,1 $(($4 - 2)),$(($5 - 2)) 8,8" -stroke none -font $FONT \
+    -pointsize "${8:-18}" -fill "${9:-white}" -gravity center -annotate +0+0 "$7" \) \
+    -gravity northwest -geometry "+$2+$3" -composite "PNG32:$1"
+}
+# caption FILE X Y W TEXT POINTSIZE COLOUR: a label centred in a band.
+caption() {
+  convert "$1" \( -size "$4x$(($6 + 12))" xc:none -font $FONT -pointsize "$6" -fill "$7" \
+    -gravity center -annotate +0+0 "$5" \) -gravity northwest -geometry "+$2+$3" -composite "PNG32:$1"
+}
+
 # --- The map --------------------------------------------------------------
 M=$G/extra/map
 convert -size 1280x720 gradient:'#7fae6a-#3d6e4a' \
@@ -93,9 +107,10 @@ convert -size 1280x720 gradient:'#7fae6a-#3d6e4a' \
   -stroke '#c8b078' -strokewidth 10 -fill none \
   -draw 'path "M 318,106 L 567,126 L 767,164 L 803,397 L 1084,505"' \
   -draw 'path "M 172,396 L 371,325 L 599,366 L 803,397"' -draw 'path "M 371,325 L 511,570"' \
-  -stroke none -font $FONT -pointsize 34 -fill '#fff8e0' -draw "text 40,60 'Map'" PNG32:$M/base.png
+  -stroke none -font $FONT -pointsize 34 -fill '#fff8e0' -draw "text 40,60 '町の地図'" \
+  -pointsize 18 -draw "text 40,700 '人のいる場所をえらんでください。右クリックで戻ります。'" PNG32:$M/base.png
 PLACES="219,7 468,27 668,65 73,297 272,226 500,267 704,298 985,406 412,471"
-NAMES="Station Shrine Hill Harbour School Market Library Lighthouse Park"
+NAMES="駅 神社 丘 港 学校 市場 図書館 灯台 公園"
 for look in normal rollover down; do
   case $look in normal) ring='#f0e8d0';; rollover) ring='#ffd060';; down) ring='#ff8040';; esac
   S=$M/pos_$look.png
@@ -105,8 +120,8 @@ for look in normal rollover down; do
     x=${p%,*}; y=${p#*,}
     name=$(echo $NAMES | cut -d' ' -f$i)
     convert $S -fill none -stroke $ring -strokewidth 5 \
-      -draw "ellipse $((x + 99)),$((y + 158)) 90,16 0,360" -stroke none \
-      -font $FONT -pointsize 18 -fill $ring -draw "text $((x + 99 - ${#name} * 5)),$((y + 195)) '$name'" PNG32:$S
+      -draw "ellipse $((x + 99)),$((y + 158)) 90,16 0,360" PNG32:$S
+    caption $S $x $((y + 172)) 199 "$name" 18 $ring
     i=$((i + 1))
   done
 done
@@ -126,22 +141,26 @@ done
 # --- The hint board ---------------------------------------------------------
 H=$G/extra/hassou
 convert -size 1280x720 gradient:'#403028-#1c140e' -font $FONT -pointsize 34 -fill '#f8e8c0' \
-  -draw "text 143,90 'Hints'" -fill '#2a1e16' -stroke '#806048' -strokewidth 2 \
-  -draw 'roundrectangle 548,80 900,686 10,10' PNG32:$H/base.png
+  -draw "text 143,90 'ヒント'" -fill '#2a1e16' -stroke '#806048' -strokewidth 2 \
+  -draw 'roundrectangle 548,80 900,686 10,10' -stroke none -pointsize 18 -fill '#d0b890' \
+  -draw "text 930,350 '？のカードにポインタを'" -draw "text 930,378 '合わせると、ヒントの'" \
+  -draw "text 930,406 '見つけ方が出ます。'" -draw "text 930,448 '手に入れたカードを'" \
+  -draw "text 930,476 'えらぶと、そのヒントを'" -draw "text 930,504 '使ってボードを閉じます。'" \
+  -draw "text 930,546 '右クリックで戻ります。'" PNG32:$H/base.png
 for look in normal rollover down; do
   case $look in normal) fill='#5a4634';; rollover) fill='#8a6a44';; down) fill='#c08a40';; esac
   S=$H/button_$look.png
   blank $S
-  for k in 0 1 2 3; do face $S 143 $((136 + 131 * k)) 256 126 $fill "Page $((k + 1))" 26; done
-  face $S 930 628 70 70 $fill 'Save' 16
-  face $S 1015 628 70 70 $fill 'Load' 16
-  face $S 1100 628 70 70 $fill 'Config' 14
-  face $S 1185 628 70 70 $fill 'Back' 16
+  for k in 0 1 2 3; do card $S 143 $((136 + 131 * k)) 256 126 $fill "$((k + 1)) ページ" 26; done
+  card $S 930 628 70 70 $fill 'セーブ' 16
+  card $S 1015 628 70 70 $fill 'ロード' 16
+  card $S 1100 628 70 70 $fill '設定' 16
+  card $S 1185 628 70 70 $fill '戻る' 16
 done
 blank $H/hint_plate.png
 convert $H/hint_plate.png -fill 'rgba(24,16,10,0.88)' -stroke '#d0a878' -strokewidth 2 \
   -draw 'roundrectangle 930,90 1262,300 12,12' -stroke none -font $FONT -pointsize 16 -fill '#d0a878' \
-  -draw "text 948,290 'How to find this hint'" PNG32:$H/hint_plate.png
+  -draw "text 948,290 'このヒントの見つけ方'" PNG32:$H/hint_plate.png
 HINT_CELLS=""
 for k in $(seq 0 14); do HINT_CELLS="$HINT_CELLS $((564 + 110 * (k % 3))),$((96 + 114 * (k / 3)))"; done
 # A closed plate wherever a hint may stand.
@@ -162,8 +181,8 @@ for page in 1 2 3 4; do
     for p in $HINT_CELLS; do
       x=${p%,*}; y=${p#*,}
       convert $S -fill $fill -stroke '#5a4634' -strokewidth 2 -draw "roundrectangle $x,$y $((x + 105)),$((y + 95)) 8,8" \
-        -stroke none -font $FONT -pointsize 22 -fill '#3a2c22' \
-        -draw "text $((x + 30)),$((y + 56)) '$page-$((k + 1))'" PNG32:$S
+        -stroke none -font $FONT -pointsize 16 -fill '#3a2c22' -draw "text $((x + 29)),$((y + 36)) 'ヒント'" \
+        -pointsize 24 -draw "text $((x + 30)),$((y + 70)) '$page-$((k + 1))'" PNG32:$S
       k=$((k + 1))
     done
   done
@@ -171,17 +190,19 @@ done
 
 # --- The main menu ------------------------------------------------------------
 N=$G/extra/main
-blank $N/main_base.png
-convert $N/main_base.png -fill 'rgba(12,14,30,0.7)' -draw 'rectangle 0,0 520,720' \
-  -font $FONT -pointsize 34 -fill '#f8e8c0' -draw "text 48,240 'Main menu'" PNG32:$N/main_base.png
+# The menu covers the whole picture, so nothing of the screen before it
+# shows through.
+convert -size 1280x720 gradient:'#1c2244-#0a0c1c' -fill 'rgba(12,14,30,0.7)' -draw 'rectangle 0,0 520,720' \
+  -font $FONT -pointsize 34 -fill '#f8e8c0' -draw "text 48,240 'メインメニュー'" PNG32:$N/main_base.png
 for look in normal rollover down; do
   case $look in normal) fill='#3c4a78';; rollover) fill='#6070b0';; down) fill='#c07830';; esac
   for kind in odd even; do blank $N/main_${kind}_button_$look.png; done
-  face $N/main_odd_button_$look.png 35 295 104 125 $fill 'Go on' 18
-  face $N/main_even_button_$look.png 148 315 104 116 $fill 'Leave' 18
-  face $N/main_odd_button_$look.png 231 379 116 104 $fill 'Save' 18
-  face $N/main_even_button_$look.png 258 486 125 104 $fill 'Load' 18
-  face $N/main_odd_button_$look.png 248 599 116 104 $fill 'Config' 18
+  # Each face fills its button's hit square, so the faces never overlap.
+  card $N/main_odd_button_$look.png 45 310 85 85 $fill 'つづける' 17
+  card $N/main_even_button_$look.png 157 329 85 85 $fill 'やめる' 17
+  card $N/main_odd_button_$look.png 253 391 85 85 $fill 'セーブ' 17
+  card $N/main_even_button_$look.png 288 497 85 85 $fill 'ロード' 17
+  card $N/main_odd_button_$look.png 270 611 85 85 $fill '設定' 17
 done
 # A guide beside the menu whose face follows the pointer.
 for look in normal rollover down; do

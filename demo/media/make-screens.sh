@@ -23,7 +23,7 @@ convert $SHEET -fill '#26386c' -stroke '#b0c0f0' -strokewidth 2 \
 
 # The mark of a page not read before: a small badge right of the text.
 convert $SHEET -fill '#f0c040' -draw 'roundrectangle 1020,522 1078,544 6,6' \
-  -font "$FONT" -pointsize 16 -fill '#202020' -annotate +1030+539 'NEW' PNG32:grp/frame_newtext.png
+  -font "$FONT" -pointsize 16 -fill '#202020' -annotate +1033+540 '未読' PNG32:grp/frame_newtext.png
 
 # The click mark: a triangle pointing down at the end of the text.
 convert $SHEET -fill '#f8f0c0' -stroke '#404040' -strokewidth 1 \
@@ -95,7 +95,7 @@ plates() { # name panel-colour border-colour
       args="$args -fill '$2' -stroke '$3' -strokewidth 2"
       args="$args -draw 'roundrectangle $((x - 10)),$((y - 8)) $((x + 369)),$((y + 101)) 10,10'"
       args="$args -fill '#101010' -stroke '#808080' -strokewidth 1 -draw 'rectangle $x,$y $((x + 163)),$((y + 92))'"
-      args="$args -stroke none -fill '#505050' -annotate +$((x + 46))+$((y + 52)) 'NO DATA'"
+      args="$args -stroke none -fill '#505050' -annotate +$((x + 42))+$((y + 52)) 'データなし'"
     done
   done
   eval convert $SHEET -font "$FONT" -pointsize 16 $args PNG32:grp/$1.png

@@ -109,7 +109,9 @@ void TGame::WireHooks() {
     systemScreens.Run(context);
   };
   hooks.runBacklog = [this](script::TStepContext& step) {
-    ComposeFrame(step);
+    // The backlog lists the pages and choices itself: the story's own
+    // message windows, bar and choice rows would only show through it.
+    ComposeFrame(step, false);
     screens::TScreenContext context = ScreenContext(step);
     backlog.Run(context);
   };
@@ -219,14 +221,20 @@ bool TGame::WindowsShown(const script::TStepContext& context) const {
   return (context.settings.TextWindow || scripts.interpreter.State().noInterrupt) && messages.WindowExists();
 }
 
+// The bar lies over the message windows, and nothing of it shows while a
+// page screen, the extras or a movie fill the picture.
+bool TGame::BarShown(const script::TStepContext& context) const {
+  return WindowsShown(context) && pageScreens.Showing() < 0 && !extras.Showing() && !movieCommands.Active();
+}
+
 bool TGame::RunWindowButtons(script::TStepContext& step) {
-  if (!WindowsShown(step)) return false;
+  if (!BarShown(step)) return false;
   screens::TScreenContext context = ScreenContext(step);
   return windowBar.Run(context);
 }
 
 void TGame::DrawWindowButtons(script::TStepContext& step) {
-  if (!WindowsShown(step)) return;
+  if (!BarShown(step)) return;
   screens::TScreenContext context = ScreenContext(step);
   windowBar.Draw(context);
 }
@@ -245,16 +253,18 @@ void TGame::BeginStep(script::TStepContext& context) {
 // transition's frame) and the screen effects under the message windows, a
 // playing movie over everything; a page screen or the extras draw the whole
 // picture themselves.
-void TGame::ComposeFrame(script::TStepContext& context) {
+void TGame::ComposeFrame(script::TStepContext& context, bool withWindows) {
   choiceCommands.DropIfLeft();
   if (!StoryShown()) return;
   AnimateFaces();
   transitions.DrawPictures();
   effects.Draw();
   // A choice's preview takes the message window's place.
-  messages.Draw(context, choiceCommands.Preview() == nullptr);
-  DrawWindowButtons(context);
-  choiceCommands.Draw(context.settings);
+  messages.Draw(context, withWindows && choiceCommands.Preview() == nullptr);
+  if (withWindows) {
+    DrawWindowButtons(context);
+    choiceCommands.Draw(context.settings);
+  }
   movieCommands.Draw();
   if (systemScreens.NoticePending()) {
     screens::TScreenContext screen = ScreenContext(context);

@@ -155,11 +155,14 @@ private:
   void LoadInterfaceImages();
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
-  void ComposeFrame(script::TStepContext& context);
+  // The frame's picture; the message windows, the bar and the choice rows
+  // only when asked.
+  void ComposeFrame(script::TStepContext& context, bool withWindows = true);
   // The characters blink, or move their mouths with the voice heard.
   void AnimateFaces();
   // The message windows are on screen (the bar runs and shows with them).
   bool WindowsShown(const script::TStepContext& context) const;
+  bool BarShown(const script::TStepContext& context) const;
   bool RunWindowButtons(script::TStepContext& context);
   void DrawWindowButtons(script::TStepContext& context);
   screens::TSaveLoadServices SaveLoadServices();

@@ -17,7 +17,7 @@ constexpr int16_t kNormalSlot = 40;
 constexpr int16_t kRolloverSlot = 41;
 constexpr int16_t kDownSlot = 42;
 constexpr int16_t kDisabledSlot = 43;
-// Every button inactive: the resting looks only.
+// Every button of the bar, for the masks of a run.
 constexpr uint32_t kAllButtons = 0xFFFFFFFF;
 // MiddleClick 0 and RightClick 5 replay the voice.
 constexpr int32_t kMiddleClickReplays = 0;
@@ -159,8 +159,12 @@ bool TWindowBar::ReplayClick(TScreenContext& context) const {
 
 void TWindowBar::Draw(TScreenContext& context) {
   if (!ran) {
+    // A bar that took no input in this step cannot act: every button shows
+    // its disabled look, and a press it held is forgotten rather than
+    // acted on by a release in a later step.
     shown.clear();
-    buttons.Run(context, kAllButtons);
+    buttons.Run(context, kAllButtons, kAllButtons);
+    buttons.Reset();
   }
   if (!context.renderer) return;
   for (const TShownLook& item : shown) {

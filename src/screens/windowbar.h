@@ -3,10 +3,10 @@
 // save, load, skip, auto, backlog, configuration, return to title, hide the
 // window) and the click that replays the newest voice.
 //
-// The bar runs inside the message waits, before they look at the click, so
-// a click on it never advances the page; but it lies over the message
-// window, which is drawn at the end of the step. So a run keeps the looks
-// its buttons chose, and Draw adds them once the windows are drawn.
+// The bar runs inside every wait it is shown in, before the wait looks at
+// the click, so a click on it never reaches the story; but it lies over the
+// message window, which is drawn at the end of the step. So a run keeps the
+// looks its buttons chose, and Draw adds them once the windows are drawn.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -66,8 +66,7 @@ public:
   // the pointer was on a button, enabled or not, or a replay started.
   bool Run(TScreenContext& context);
   // Adds the buttons over the message windows: the looks of this step's
-  // run, or, in a step where the bar took no input, each button's resting
-  // look (down while on, disabled, or normal).
+  // run, or, in a step where the bar took no input, the disabled looks.
   void Draw(TScreenContext& context);
 
   const TButtonList& Buttons() const { return buttons; }

@@ -154,23 +154,23 @@ void TInterpreter::EndWait() {
   state.continueFlag = true;
 }
 
+// The window bar runs first in every wait it is shown in: a click on it is
+// the bar's and never ends the wait, and a bar action that loaded a game
+// leaves the wait to the reload.
 void TInterpreter::ServiceWait(TStepContext& context) {
-  switch (state.waitState) {
-    case kWaitRun:
-      return;
+  const int32_t wait = state.waitState;
+  if (wait == kWaitRun) return;
+  if (hooks.runWindowButtons && hooks.runWindowButtons(context)) context.input.leftPressed = 0;
+  if (state.waitState != wait) return;
+  switch (wait) {
     case kWaitTimed:
       ServiceTimedWait(context, true);
       return;
     case kWaitHard:
       ServiceTimedWait(context, false);
       return;
-    case kWaitTyping:
-    case kWaitTypingPause:
-    case kWaitPageEnd:
-      ServiceMessageWait(context);
-      return;
     default:
-      commands.ServiceWait(state.waitState, context);
+      commands.ServiceWait(wait, context);
       return;
   }
 }
@@ -203,14 +203,6 @@ void TInterpreter::ServiceTimedWait(TStepContext& context, bool inputEnds) {
     return;
   }
   ConsumeInput(context);
-}
-
-// A click on the window bar is the bar's; a bar action that loaded a game
-// leaves the wait to the reload.
-void TInterpreter::ServiceMessageWait(TStepContext& context) {
-  const int32_t wait = state.waitState;
-  if (hooks.runWindowButtons && hooks.runWindowButtons(context)) context.input.leftPressed = 0;
-  if (state.waitState == wait) commands.ServiceWait(wait, context);
 }
 
 bool TInterpreter::NextJoinsBatch() const { return NextIsOneOf(kBatchableOpcodes); }

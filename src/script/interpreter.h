@@ -103,7 +103,6 @@ private:
   bool StepOverBudget();
   void ServiceWait(TStepContext& context);
   void ServiceTimedWait(TStepContext& context, bool inputEnds);
-  void ServiceMessageWait(TStepContext& context);
   void EndWait();
   void Animate(TStepContext& context);
   bool SystemScreenOpen() const;

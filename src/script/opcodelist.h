@@ -12,7 +12,7 @@
   X(6, kBg, "bg", "ni") \
   X(7, kBgScroll, "bg_scroll", "nppssi") \
   X(8, kChr, "chr", "pn") \
-  X(9, kChoice, "choice", "i*[tj]") \
+  X(9, kChoice, "choice", "m*[tj]") \
   X(10, kJump, "jump", "j") \
   X(11, kCall, "call", "j") \
   X(12, kReturn, "return", "") \
@@ -156,7 +156,7 @@
   X(150, kChrMoveY, "chr_move_y", "ps") \
   X(151, kBgMask, "bg_mask", "nn") \
   X(152, kTransWait, "trans_wait", "") \
-  X(153, kChoiceEx, "choice_ex", "i*[tjnttn]") \
+  X(153, kChoiceEx, "choice_ex", "m*[tjnttn]") \
   X(154, kMarking, "marking", "i") \
   X(155, kGalleryTest, "gallery_test", "") \
   X(156, kGalleryUnlock, "gallery_unlock", "") \

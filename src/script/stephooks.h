@@ -49,9 +49,9 @@ struct TStepHooks {
   std::function<void(const TInstruction&)> executing;
   // Character animation and lip-sync, once per step where the game animates.
   TAction animate;
-  // The window button bar, run in the message waits before they look at the
-  // click: true when the pointer was on it (or it replayed the voice), and
-  // the left click is then not the reader's advance.
+  // The window button bar, run in every wait before it looks at the click:
+  // true when the pointer was on the bar where it is shown (or it replayed
+  // the voice), and the left click is then not the reader's.
   std::function<bool(TStepContext&)> runWindowButtons;
   // The frame's draw list, at the end of a step that ran the scripts.
   TAction composeFrame;

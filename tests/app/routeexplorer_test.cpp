@@ -21,7 +21,7 @@ constexpr const char* kBrokenStory =
     "  message \"はじめのページ。\"\n"
     "  bg \"nowhere\", 0\n"
     "  random GLO[5], 1000\n"
-    "  choice 1, {\"まっすぐ行く\", @go}, {\"引き返す\", @back}, {\"消えた章へ\", \"gone\"}\n"
+    "  choice {\"まっすぐ行く\", @go}, {\"引き返す\", @back}, {\"消えた章へ\", \"gone\"}\n"
     "go:\n"
     "  message \"まっすぐ行った。\"\n"
     "  title_reset\n"
@@ -40,7 +40,7 @@ constexpr const char* kBrokenStory =
 constexpr const char* kScreensStory =
     ".unique 1\n"
     "  extras\n"
-    "  choice_ex 2, {\"一\", @first, -1, -1, -1, -1}, {\"二\", @second, -1, -1, -1, -1}\n"
+    "  choice_ex {\"一\", @first, -1, -1, -1, -1}, {\"二\", @second, -1, -1, -1, -1}\n"
     "first:\n"
     "  message \"一を選んだ。\"\n"
     "  jump @pages\n"
@@ -152,7 +152,7 @@ TEST_F(RouteExplorer, FindsEachFaultOfABrokenGame) {
       {report.missingFiles, "bg: picture \"nowhere\" is not in misc/bg.pk"},
       {report.missingTargets, "choice: no module \"gone\""},
       {report.missingTargets, "jump: no module \"lost\""},
-      {report.unreachedMessages, "message 2 \"ここには誰も来ない。\" is never shown"},
+      {report.unreachedMessages, "message 3 \"ここには誰も来ない。\" is never shown"},
   };
   for (const auto& c : cases) EXPECT_NE(Joined(c.list).find(c.expected), std::string::npos) << report.Text();
   EXPECT_EQ(report.unreachedMessages.size(), 1u) << report.Text();

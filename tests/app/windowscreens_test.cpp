@@ -20,8 +20,11 @@ namespace fs = std::filesystem;
 
 // Where the bar's buttons, the box's answers and the first plate are.
 constexpr const char* kQuickSave = "675 695";
+constexpr const char* kQuickLoad = "750 695";
 constexpr const char* kSave = "820 695";
 constexpr const char* kLoad = "885 695";
+constexpr const char* kBacklog = "1073 695";
+constexpr const char* kHide = "1258 695";
 constexpr const char* kTitle = "1206 695";
 constexpr const char* kYes = "470 384";
 constexpr const char* kFirstPlate = "200 180";
@@ -41,6 +44,32 @@ constexpr const char* kRoomStory =
     "  set GLO[2], =, 3\n"
     "  current_message \"三ページ目。\"\n"
     "  message 2, \"三ページ目。\"\n"
+    "  wait 0\n";
+
+// One page over no picture at all.
+constexpr const char* kBlackPageStory =
+    ".unique 1\n"
+    "  message 0, \"一ページ目。\"\n"
+    "  wait 0\n";
+
+// A page, then a pause on the picture with no message of its own (the
+// page's window and bar stay shown), then GLO[2] marks that the pause ended.
+constexpr const char* kPauseStory =
+    ".unique 1\n"
+    "  bg \"room\", 0\n"
+    "  message 0, \"一ページ目。\"\n"
+    "  wait 0\n"
+    "  set GLO[2], =, 1\n"
+    "  wait 0\n";
+
+// A page that asks, and a choice under it.
+constexpr const char* kChoiceStory =
+    ".unique 1\n"
+    "  bg \"room\", 0\n"
+    "  message 0, \"どちらにする？\"\n"
+    "  choice {\"右\", @right}, {\"左\", @left}\n"
+    "right:\n"
+    "left:\n"
     "  wait 0\n";
 
 // The demo opens at its title: a click on its start button ends the fade,
@@ -64,9 +93,9 @@ class WindowScreens : public ::testing::Test {
 protected:
   // The room story as the game to play instead of the demo, its pictures
   // and pages shown at once.
-  void UseRoomGame() {
+  void UseRoomGame(const char* story = kRoomStory) {
     const fs::path source = dir.path / "start.txt";
-    testsupport::WriteText(source, kRoomStory);
+    testsupport::WriteText(source, story);
     fs::create_directories(game / "misc" / "script");
     for (const char* pack : {"bg.pk", "chr.pk", "grp.pk"})
       fs::copy_file(fs::path(ORV_DEMO_DIR) / "misc" / pack, game / "misc" / pack);
@@ -140,8 +169,9 @@ std::string At(int frame, const std::string& verb, const std::string& where = ""
 
 // The frame base lies under the first page at the opacity the settings
 // give: the alpha of TextColorBackground, halved by FrameOpacity 1, none at
-// FrameOpacity 2. The picture is #0c1430 over the black scene.
+// FrameOpacity 2. The picture is #0c1430 over a scene with no picture.
 TEST_F(WindowScreens, TheFrameBaseFollowsTheBackgroundAlphaAndFrameOpacity) {
+  UseRoomGame(kBlackPageStory);
   struct TCase {
     const char* settings;
     uint32_t pixel;  // B, G, R words as the renderer blends them
@@ -298,6 +328,38 @@ TEST_F(WindowScreens, AFailedQuickLoadSaysSo) {
   EXPECT_NE(Section(7, "screens").find("open=confirmation page=0\nline ロードできませんでした。"),
             std::string::npos)
       << Dump(7);
+}
+
+// In a pause with no message, a click on the bar is the bar's: "HIDE" hides
+// the window and the return to the title asks, and neither ends the pause.
+TEST_F(WindowScreens, ABarClickInAPicturePauseActsAndLeavesThePause) {
+  UseRoomGame(kPauseStory);
+  struct TCase {
+    const char* button;
+    const char* section;
+    const char* shows;
+  };
+  for (const TCase& c :
+       {TCase{kHide, "settings", "TextWindow=0x00000000"}, TCase{kTitle, "screens", "open=confirmation"}}) {
+    Play(10, At(3, "click", "640 600") + At(6, "click", c.button), {5, 9});
+    EXPECT_NE(Section(5, "scripts").find("wait: 2 "), std::string::npos) << Dump(5);
+    EXPECT_NE(Section(9, c.section).find(c.shows), std::string::npos) << c.button << "\n" << Dump(9);
+    EXPECT_EQ(Section(9, "scripts").find("GLO[2]=1"), std::string::npos) << c.button << "\n" << Dump(9);
+  }
+}
+
+// While a choice is shown, the bar's save, load and backlog buttons act.
+TEST_F(WindowScreens, TheBarActsWhileAChoiceIsShown) {
+  UseRoomGame(kChoiceStory);
+  struct TCase {
+    const char* button;
+    const char* shows;
+  };
+  for (const TCase& c : {TCase{kSave, "open=save"}, TCase{kLoad, "open=load"}, TCase{kBacklog, "open=1"}}) {
+    Play(10, At(3, "click", "640 600") + At(6, "click", c.button), {5, 9});
+    EXPECT_NE(Section(5, "scripts").find("wait: 12 "), std::string::npos) << Dump(5);
+    EXPECT_NE(Section(9, "screens").find(c.shows), std::string::npos) << c.button << "\n" << Dump(9);
+  }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ struct TFrameInput {
   float wheel = 0.0f;
   int32_t x = 0;
   int32_t y = 0;
+  float wheel = 0.0f;
 };
 
 struct TStory {
@@ -67,6 +68,7 @@ struct TStory {
     input.wheel = given.wheel;
     input.mouseX = given.x;
     input.mouseY = given.y;
+    input.wheel = given.wheel;
     if (renderer) renderer->BeginCueList(true);
     bool menusChanged = false;
     bool noPacing = false;
@@ -421,6 +423,30 @@ TEST_F(DrawnMessages, ARightClickHidesTheWindowAndALeftClickShowsIt) {
   EXPECT_TRUE(story.settings.TextWindow);
   EXPECT_GT(DrawnItems(), 0);
   EXPECT_EQ(story.PageLength(), 3);
+}
+
+// The backlog lists the pages itself: while it is open the page's own
+// window is not drawn under it, only the backlog's entry of the page.
+TEST_F(DrawnMessages, TheBacklogIsNotDrawnOverThePageWindow) {
+  TModuleBuilder start = Pages({"あいう"});
+  TStory story(start, &renderer);
+  story.settings.FontSpeed = 0;
+  story.Frame();
+  const auto textSlots = [&] {
+    std::vector<int32_t> slots;
+    for (const TCue& cue : renderer.Cues().Current()) {
+      if (cue.IsText()) slots.push_back(cue.slot);
+    }
+    return slots;
+  };
+  const std::vector<int32_t> page = textSlots();
+  ASSERT_FALSE(page.empty());
+  story.Frame({.wheel = 1.0f});
+  ASSERT_TRUE(story.settings.LogMode);
+  story.Frame();
+  const std::vector<int32_t> backlog = textSlots();
+  ASSERT_FALSE(backlog.empty());
+  for (const int32_t slot : backlog) EXPECT_NE(slot, page.front());
 }
 
 }  // namespace

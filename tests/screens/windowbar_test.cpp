@@ -4,20 +4,30 @@
 
 #include <vector>
 
+#include "../glyphs/fakerasteriser.h"
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "graphics/voveruv.h"
+#include "text/fontparameter.h"
 
 namespace {
 
 using screens::TScreenContext;
 using screens::TWindowBar;
 
-// A bar whose services record what was asked of them.
+// A bar whose services record what was asked of them, drawing into a
+// renderer whose four look sheets are filled.
 struct TBar {
+  TBar() {
+    renderer.Init(1280, 720, 256, 512, kFontSlotCount, MakeFontParameters(1.0f, 0, "", 0), 1.0f, &fonts);
+    for (const int32_t sheet : {40, 41, 42, 43}) renderer.CopyScreen(sheet, false);
+  }
+  fixtures::TFakeRasteriser fonts;
+  VOveruv renderer;
   TSettings settings;
   TInputState input;
   bool menusChanged = false;
-  TScreenContext context{nullptr, nullptr, settings, input, menusChanged};
+  TScreenContext context{&renderer, nullptr, settings, input, menusChanged};
   bool noInterrupt = false;
   int quickSaves = 0;
   int questions = 0;
@@ -40,11 +50,26 @@ struct TBar {
     input.mouseY = y;
     input.leftPressed = pressed;
     input.leftDown = down;
+    renderer.BeginCueList(true);
     bar.Prepare();
     const bool result = bar.Run(context);
     bar.Draw(context);
     input.ClearEvents();
     return result;
+  }
+  // A step in which the bar is drawn but takes no input.
+  void DrawnOnly() {
+    renderer.BeginCueList(true);
+    bar.Prepare();
+    bar.Draw(context);
+  }
+  // The look sheets the bar's buttons were drawn from, in drawing order.
+  std::vector<int32_t> Sheets() const {
+    std::vector<int32_t> sheets;
+    for (const TCue& cue : renderer.Cues().Current()) {
+      if (cue.kind == kCueImage) sheets.push_back(cue.slot);
+    }
+    return sheets;
   }
   void Click(int32_t x, int32_t y) {
     Step(x, y, true, true);
@@ -81,6 +106,21 @@ TEST(WindowBar, TheBarTakesThePointerAndTheMiddleClickReplaysOffIt) {
   b.input.middlePressed = 1;
   EXPECT_FALSE(b.Step(400, 600));
   EXPECT_EQ(b.replays, 1);
+}
+
+// A step in which the bar is only drawn shows every button disabled, even
+// one that is on, and ends a press: the release over the button in a later
+// step does not act.
+TEST(WindowBar, AStepThatOnlyDrawsTheBarDisablesItAndEndsAPress) {
+  TBar b;
+  b.settings.AutoMode = true;
+  b.Step(948, 695, true, true);  // presses "SKIP"
+  b.DrawnOnly();
+  EXPECT_EQ(b.Sheets(), std::vector<int32_t>(10, 43));
+  b.Step(948, 695);
+  EXPECT_FALSE(b.settings.Skip);
+  b.Click(948, 695);
+  EXPECT_TRUE(b.settings.Skip);
 }
 
 }  // namespace

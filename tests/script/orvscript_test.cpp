@@ -10,6 +10,7 @@
 #include "orvscript/disassembler.h"
 #include "orvscript/scriptpack.h"
 #include "orvscript/textcodec.h"
+#include "script/instruction.h"
 #include "script/moduleimage.h"
 #include "script/opcodetable.h"
 #include "script/variables.h"
@@ -93,8 +94,9 @@ TEST(OrvScript, EveryOpcodeRoundTrips) {
   }
   ASSERT_EQ(opcodes.size(), 158u);
   for (uint16_t k = 0; k < 158; ++k) EXPECT_EQ(opcodes[k], k + 1);
-  // Four message instructions, numbered in order by the assembler.
-  EXPECT_EQ(image.messages.size(), 4u);
+  // Four message instructions and two choices, numbered in order by the
+  // assembler.
+  EXPECT_EQ(image.messages.size(), 6u);
   const std::string text = Disassemble(bytes, "every");
   EXPECT_EQ(Asm(text), bytes) << text;
   // Disassembling the disassembly's module gives the same text.
@@ -125,6 +127,28 @@ TEST(OrvScript, TypedOperandsEncodeAsDocumented) {
   EXPECT_EQ(image.messages, (std::vector<uint32_t>{48}));
   EXPECT_EQ(image.textKey, 1u);
   EXPECT_EQ(image.codeKey, 3u);
+}
+
+// A choice takes the next message number as its choice-set number and has
+// its entry in the message table, so that its read state and backlog entry
+// are its own and not those of a message.
+TEST(OrvScript, ChoicesAreNumberedWithTheMessages) {
+  const script::TModuleImage image =
+      script::ParseModule(Asm(".unique 7\n"
+                              "  message \"A\"\n"
+                              "  choice {\"B\", @next}, {\"C\", @next}\n"
+                              "next:\n"
+                              "  message \"D\"\n"
+                              "  choice_ex {\"E\", @next, -1, -1, -1, -1}\n"));
+  ASSERT_EQ(image.messages.size(), 4u);
+  const uint16_t opcodes[] = {script::op::kMessage, script::op::kChoice, script::op::kMessage,
+                              script::op::kChoiceEx};
+  for (uint32_t number = 0; number < 4; ++number) {
+    script::TInstruction in;
+    ASSERT_TRUE(script::ReadInstruction(image.code, int32_t(image.messages[number]), in));
+    EXPECT_EQ(in.opcode, opcodes[number]) << number;
+    EXPECT_EQ(in.Word(0), number);
+  }
 }
 
 // Modules no assembler would write: they still come back byte for byte.
