@@ -191,9 +191,11 @@ bool TSdlDisplay::Open(const std::string& caption, TSize picture, TSize window, 
     return false;
   }
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // The software renderer draws into the window's own X11 image; without
-  // this SDL would put an OpenGL context behind it and load the GL stack.
-  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Under X11 the software renderer draws into the window's own image;
+  // without this SDL would put an OpenGL context behind it and load the GL
+  // stack. Wayland has no such image: there SDL's own way must stay.
+  if (software && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int position = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(ExistingMonitor(monitor)));
   ctx.window =
       SDL_CreateWindow(caption.c_str(), position, position, window.width, window.height + ctx.menuBarHeight,
@@ -304,9 +306,12 @@ void TSdlDisplay::Present(const TPicture& picture, std::span<const TRect> rects)
 
 void TSdlDisplay::Close() {
   if (!ctx.window) return;
-  ImGui_ImplSDLRenderer_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
+  // A window whose renderer could not be made never got its UI.
+  if (ImGui::GetCurrentContext()) {
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
   if (arrow) SDL_FreeCursor(arrow);
   if (busy) SDL_FreeCursor(busy);
   ctx.view.Close();
