@@ -370,11 +370,12 @@ TEST_F(ProgramTest, ResettingAllSettingsKeepsTheWindowSizeAndItsSetting) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";
   const auto shot = dir.path / "shot.png";
-  // Client pixels at 800 x 450: the menu's configuration button, the "on"
-  // button of NoConfirmDialog, then reset all.
-  testsupport::WriteText(input,
-                         "2 move 194 407\n2 click 194 407\n5 move 650 129\n5 click 650 129\n8 move 704 369\n"
-                         "8 click 704 369\n");
+  // Picture pixels, whatever the window's size: the menu's configuration
+  // button, the "on" button of NoConfirmDialog, then reset all.
+  testsupport::WriteText(
+      input,
+      "2 move 310 651\n2 click 310 651\n5 move 1040 206\n5 click 1040 206\n8 move 1126 590\n"
+      "8 click 1126 590\n");
   ASSERT_EQ(Run("--headless --frames 12 -W --input " + input.string() + " --dump 11:" + dump.string() +
                 " --shot 11:" + shot.string() + " " + game.string()),
             0)
@@ -385,8 +386,8 @@ TEST_F(ProgramTest, ResettingAllSettingsKeepsTheWindowSizeAndItsSetting) {
   EXPECT_NE(text.find("ScreenResolution=0x00000002\n"), std::string::npos) << text;
   const std::string png = testsupport::ReadText(shot);
   ASSERT_GE(png.size(), 24u);
-  EXPECT_EQ(uint8_t(png[18]) << 8 | uint8_t(png[19]), 800);
-  EXPECT_EQ(uint8_t(png[22]) << 8 | uint8_t(png[23]), 450);
+  EXPECT_EQ(uint8_t(png[18]) << 8 | uint8_t(png[19]), 1280);  // the whole picture, at any window size
+  EXPECT_EQ(uint8_t(png[22]) << 8 | uint8_t(png[23]), 720);
 }
 
 }  // namespace
