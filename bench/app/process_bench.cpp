@@ -4,8 +4,9 @@
 //     as wall time and as the CPU time the process used, which a busy
 //     machine disturbs less;
 //   idle: CPU time of all its threads over 10 s of a static screen.
-// Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/app/process_bench [start|idle] [-D]
-// (-D: the software renderer).
+// Run: xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/app/process_bench [start|idle] [-D] [-F]
+// (-D: the software renderer; -F: full screen, the picture scaled to the
+// whole screen).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -136,6 +137,9 @@ void Idle(const fs::path& home) {
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   for (int i = 2; i < argc; ++i) programSwitches.push_back(argv[i]);
+  // -F measures full screen: the window may not be held windowed then.
+  if (std::find(programSwitches.begin(), programSwitches.end(), "-F") != programSwitches.end())
+    programSwitches.erase(programSwitches.begin());
   char pattern[] = "/tmp/orv-process-bench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const fs::path home = pattern;

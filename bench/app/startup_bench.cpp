@@ -14,7 +14,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   const platform::TRect all{0, 0, 1280, 720};
   for (auto _ : state) {
     auto sdl = platform::CreateSdlPlatform();
-    if (!sdl->Display().Open("orv", {1280, 720}, false)) {
+    if (!sdl->Display().Open("orv", {1280, 720}, {1280, 720}, 0, false)) {
       state.SkipWithError("no display");
       return;
     }
@@ -27,7 +27,7 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Presenting one changed 32 x 32 cell, and a frame with nothing changed.
 void BM_Present(benchmark::State& state) {
   auto sdl = platform::CreateSdlPlatform();
-  if (!sdl->Display().Open("orv", {1280, 720}, false)) {
+  if (!sdl->Display().Open("orv", {1280, 720}, {1280, 720}, 0, false)) {
     state.SkipWithError("no display");
     return;
   }

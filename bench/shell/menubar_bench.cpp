@@ -13,7 +13,7 @@ struct TMenuFixture {
   TShellState state;
   TSettings settings;
   TSaveMenuServices saves;
-  TDisplayModes modes{platform.display, platform.dialogs, state, settings, {}};
+  TDisplayModes modes{platform.display, platform.dialogs, settings};
   TMenuBar menuBar{platform.display, settings, state, modes, saves, {{"a", "b", "c", "d"}, {"IPAGothic"}}};
 };
 

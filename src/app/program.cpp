@@ -94,11 +94,11 @@ TSaveMenuServices SaveMenuServices(TGameView& view) {
 
 // Start-up switch to full screen: the user's choice, or a screen no larger
 // than the window.
-void StartFullScreen(platform::TDisplay& display, TDisplayModes& modes, TShellState& state,
-                     TSettings& settings) {
-  const platform::TSize screen = display.DesktopSize();
+void StartFullScreen(platform::TDisplay& display, TDisplayModes& modes, TSettings& settings) {
+  const platform::TSize screen = display.DesktopSize(display.Monitor());
+  const platform::TSize window = modes.WindowSize();
   if (!settings.FullScreenMode && screen.width > 0 &&
-      (screen.width <= state.clientWidth || screen.height <= state.clientHeight)) {
+      (screen.width <= window.width || screen.height <= window.height)) {
     settings.FullScreenMode = true;
   }
   if (settings.FullScreenMode && !modes.EnterFullScreen()) settings.FullScreenMode = false;
@@ -119,9 +119,9 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGameView& view, TGame& sto
 
 // What the window procedure hands on: the sound timer (which also collects
 // the ends of CD plays as window messages), the menu commands (a grayed item
-// cannot be chosen, not even by its accelerator), the full-screen menu bar
-// and the focus.
-TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSystem& sound, TCdMusic& cd,
+// cannot be chosen, not even by its accelerator) and the focus, on whose
+// return the whole picture is shown again.
+TWindowProc::THooks WindowHooks(TGameView& view, TSoundSystem& sound, TCdMusic& cd,
                                 platform::TEventQueue& events, const TCommandRouter& router,
                                 TMenuBar& menuBar) {
   TWindowProc::THooks hooks;
@@ -141,11 +141,7 @@ TWindowProc::THooks WindowHooks(TDisplayModes& modes, TGameView& view, TSoundSys
   hooks.menuCommand = [&router, &menuBar](int32_t id) {
     if (!menuBar.Grayed(id)) router.Run(id);
   };
-  hooks.mouseMoved = [&modes](int32_t y) { modes.MouseMoved(y); };
-  hooks.activation = [&modes, &view](bool active) {
-    active ? modes.Activated() : modes.Deactivated();
-    view.InvalidateAll();
-  };
+  hooks.activation = [&view](bool) { view.InvalidateAll(); };
   return hooks;
 }
 
@@ -337,15 +333,15 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   TInputState input;
   TGameView view(platform, state, settings, input);
-  TDisplayModes modes(platform.Display(), platform.Dialogs(), state, settings,
-                      [&view](platform::TSize size) { view.SetWindowSize(size.width, size.height); });
+  TDisplayModes modes(platform.Display(), platform.Dialogs(), settings);
   modes.FitToDesktop();
-  // The picture follows the client size the desktop allowed.
-  view.SetWindowSize(state.clientWidth, state.clientHeight);
-  if (!platform.Display().Open(kWindowCaption, {state.clientWidth, state.clientHeight},
-                               !settings.UseDirectDraw)) {
+  // The engine draws the whole picture at every window size; the window
+  // scales it.
+  if (!platform.Display().Open(kWindowCaption, {state.clientWidth, state.clientHeight}, modes.WindowSize(),
+                               settings.FullScreenDisplay, !settings.UseDirectDraw)) {
     return 1;
   }
+  modes.ApplyScaling();
   // Filled from the save system and the screen capture when they exist.
   const TSaveMenuServices saves = SaveMenuServices(view);
   TMenuBar menuBar(platform.Display(), settings, state, modes, saves, MenuSources(view));
@@ -372,6 +368,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
       settings.FullScreenMode = before.FullScreenMode;
       modes.ToggleFullScreen();
     }
+    if (settings.ScaleFilter != before.ScaleFilter || settings.BarColor != before.BarColor)
+      modes.ApplyScaling();
     view.InvalidateAll();
   };
   TCommandRouter router;
@@ -379,15 +377,19 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   const auto fontsChanged = [&view] { view.ApplyFontSettings(); };
   RegisterSettingCommands(router, settings, fontsChanged);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
-                         WindowHooks(modes, view, sound, cd, platform.Events(), router, menuBar));
+                         WindowHooks(view, sound, cd, platform.Events(), router, menuBar));
   RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
                                 saves, UserDataFolder(platform.System()), fontsChanged});
 
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
                   [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); },
-                  {[&menuBar] { menuBar.Update(); }, [&menuBar] { menuBar.RefreshSlotMenus(); }});
+                  {[&menuBar, &modes] {
+                     modes.FollowWindow();
+                     menuBar.Update();
+                   },
+                   [&menuBar] { menuBar.RefreshSlotMenus(); }});
 
-  if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
+  if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, settings);
 
   // Never reseeded: every run of the program draws the same sequence.
   qelib::TRandom random;

@@ -16,6 +16,10 @@ struct TKey {
   TField field;
   int32_t defaultValue;  // unused for FontName
   int32_t factoryValue;
+  // A key of this engine's own, beyond the game's: written only once it
+  // holds another value than its default or is in the file already, so a
+  // settings file of the game's kind is written back with its own keys only.
+  bool own = false;
 };
 
 constexpr int32_t Colour(uint32_t argb) { return static_cast<int32_t>(argb); }
@@ -82,6 +86,11 @@ const std::array kKeys = {
     TKey{"PlaySubVoice", &TSettings::PlaySubVoice, 1, 1},
     TKey{"PlaySubEnv", &TSettings::PlaySubEnv, 1, 1},
     TKey{"CGMode", &TSettings::CGMode, 0, 0},
+    TKey{"WindowWidth", &TSettings::WindowWidth, 0, 0, true},
+    TKey{"WindowHeight", &TSettings::WindowHeight, 0, 0, true},
+    TKey{"ScaleFilter", &TSettings::ScaleFilter, 0, 0, true},
+    TKey{"BarColor", &TSettings::BarColor, 0, 0, true},
+    TKey{"FullScreenDisplay", &TSettings::FullScreenDisplay, 0, 0, true},
 };
 
 // Settings that size or shift something, with the values they can take: a
@@ -103,6 +112,10 @@ const std::array kRanges = {
     TRange{&TSettings::MovieVolume, 0, 4},
     TRange{&TSettings::SystemVolume, 0, 4},
     TRange{&TSettings::SoundBuffer, 0, 2},  // 1, 2 or 4 buffer blocks
+    TRange{&TSettings::WindowWidth, 0, kLargestWindowSide},
+    TRange{&TSettings::WindowHeight, 0, kLargestWindowSide},
+    TRange{&TSettings::ScaleFilter, 0, 2},  // sharp, smooth, integer
+    TRange{&TSettings::FullScreenDisplay, 0, kLargestDisplayIndex},
 };
 
 constexpr size_t kSoundEnableIndex = 5;
@@ -280,10 +293,26 @@ qelib::TString TSettings::FormattedValue(size_t index) const {
       kKeys[index].field);
 }
 
+bool TSettings::Written(size_t index) const {
+  const TKey& key = kKeys[index];
+  if (!key.own || Lookup(key.name) != nullptr) return true;
+  return std::visit(
+      [&](auto member) {
+        using T = std::remove_cvref_t<decltype(this->*member)>;
+        if constexpr (std::is_same_v<T, qelib::TString>) {
+          return true;
+        } else {
+          return static_cast<int32_t>(this->*member) != key.defaultValue;
+        }
+      },
+      key.field);
+}
+
 qelib::TString TSettings::Describe() const {
   qelib::TString text;
-  for (size_t index : SaveOrder())
-    text += qelib::TString(kKeys[index].name) + "=" + FormattedValue(index) + "\n";
+  for (size_t index : SaveOrder()) {
+    if (Written(index)) text += qelib::TString(kKeys[index].name) + "=" + FormattedValue(index) + "\n";
+  }
   return text;
 }
 
@@ -291,7 +320,9 @@ bool TSettings::Save() {
   if (!persistent) return true;
   ReadFileTable();
   if (!writable) return false;
-  for (size_t index : SaveOrder()) Store(kKeys[index].name, FormattedValue(index));
+  for (size_t index : SaveOrder()) {
+    if (Written(index)) Store(kKeys[index].name, FormattedValue(index));
+  }
   qelib::TString text;
   for (const TSettingsLine& row : fileTable) {
     text += row.stored ? row.fields[0] + "=" + row.fields[1] : row.text;

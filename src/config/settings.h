@@ -17,6 +17,9 @@ constexpr const char* kDefaultFontName = "MS Gothic";
 // Appended to the name of a settings file that cannot be read when it is set
 // aside.
 constexpr const char* kUnreadableSuffix = ".unreadable";
+// Bounds of the window settings a hand-edited file may ask for.
+constexpr int32_t kLargestWindowSide = 16384;
+constexpr int32_t kLargestDisplayIndex = 63;
 
 // One line of the settings file: its fields, split at every "=" and trimmed,
 // and the line as it stood. A line is written back as it stood unless the
@@ -123,12 +126,27 @@ public:
   bool PlaySubVoice;
   bool PlaySubEnv;
   int32_t CGMode;
+  // The engine's own settings, kept in keys beside the game's.
+  // The window's picture area when it is none of the four ScreenResolution
+  // sizes (the player resized the window); 0 x 0 otherwise.
+  int32_t WindowWidth;
+  int32_t WindowHeight;
+  // How the picture is scaled into the window: 0 sharp, 1 smooth, 2 integer
+  // multiples only.
+  int32_t ScaleFilter;
+  // The colour around the picture, 0xRRGGBB.
+  int32_t BarColor;
+  // The monitor the window goes full screen on (SDL's display index).
+  int32_t FullScreenDisplay;
 
 private:
   void ReadFileTable();
   // Moves a file that cannot be read out of the way; false when it had to stay.
   bool SetAsideUnreadableFile();
   qelib::TString FormattedValue(size_t index) const;
+  // Whether the key goes into the file: always for the game's keys, for the
+  // engine's own only when set or already there.
+  bool Written(size_t index) const;
   const qelib::TString* Lookup(const qelib::TString& key) const;
   void Store(const qelib::TString& key, const qelib::TString& value);
 

@@ -63,29 +63,43 @@ struct TPicture {
   int32_t pitch = 0;  // in pixels
 };
 
-// The window: its client area, presentation, cursor, menu bar and display
-// modes.
+// How the picture is scaled into a window of another size.
+enum class TScaleFilter : uint8_t {
+  Sharp,    // whole-multiple enlargement to the nearest size at or above, then linear down
+  Smooth,   // linear, area averaging when the picture is made smaller
+  Integer,  // the largest whole multiple that fits, nearest neighbour
+};
+
+// The window. The picture keeps its aspect ratio, scaled into the window's
+// area below the menu bar (the whole screen in full screen, where the menu
+// bar slides in over the picture when the pointer reaches the top edge) and
+// centred, with bars around it. Pointer positions are reported in picture
+// coordinates, clamped to the picture; presses on the bars are not reported.
 class TDisplay {
 public:
   virtual ~TDisplay() = default;
-  // Opens the window with the given client size below the menu bar.
-  virtual bool Open(const std::string& caption, TSize client, bool software) = 0;
-  virtual void SetClientSize(TSize client) = 0;
-  virtual TSize DesktopSize() = 0;
-  // Display modes the screen can switch to.
-  virtual std::vector<TSize> DisplayModes() = 0;
-  // Full screen in the display mode of the client size when the screen has
-  // one, else over the desktop with the picture scaled to fit, letterboxed.
-  // Pointer positions stay in client coordinates either way.
+  // Opens the window on the given monitor, its area below the menu bar of
+  // the given size, for pictures of the given size.
+  virtual bool Open(const std::string& caption, TSize picture, TSize window, int32_t monitor,
+                    bool software) = 0;
+  // Gives the window's area below the menu bar this size (leaves a maximised
+  // state).
+  virtual void SetWindowSize(TSize window) = 0;
+  // The size of the area below the menu bar as the player left it in the
+  // windowed, not maximised state (desktop units, not device pixels).
+  virtual TSize WindowSize() = 0;
+  // The desktop size of a monitor (the window's monitor once it is open).
+  virtual TSize DesktopSize(int32_t monitor) = 0;
+  // The monitor the window is on.
+  virtual int32_t Monitor() = 0;
+  // Full screen is the desktop's own mode on the window's monitor: the
+  // display mode is never changed.
   virtual bool SetFullScreen(bool on) = 0;
-  // In full screen: slides the menu bar in at the top edge, pushing the
-  // picture down by the bar's height, or out again.
-  virtual void ShowFullScreenMenu(bool shown) = 0;
-  // Height of the menu bar drawn above the client area.
-  virtual int32_t MenuBarHeight() = 0;
+  // The filter and the colour of the bars (0xRRGGBB).
+  virtual void SetScaling(TScaleFilter filter, uint32_t barColour) = 0;
   virtual void SetMenu(const TMenuModel& model) = 0;
   virtual void SetCursor(TCursorShape shape) = 0;
-  // Shows the changed rectangles of the picture (client coordinates); an
+  // Shows the changed rectangles of the picture (picture coordinates); an
   // empty list presents nothing.
   virtual void Present(const TPicture& picture, std::span<const TRect> rects) = 0;
   virtual void Close() = 0;

@@ -30,6 +30,7 @@ constexpr int32_t kNoWipe = 40130;
 constexpr int32_t kNoEffect = 40132;
 constexpr int32_t kOLSync = 40196;
 constexpr int32_t kUseDirectDraw = 40195;
+constexpr int32_t kScaleFilterFirst = 43100;  // … 43102: sharp, smooth, integer multiples
 
 // Text
 constexpr int32_t kFontSpeedFirst = 40010;      // … 40013

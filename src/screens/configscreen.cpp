@@ -321,17 +321,21 @@ void TConfigScreen::DragSlider(TScreenContext& context, int32_t k) {
   ApplyOffset(slider, context.settings, context.input.mouseX - grab[static_cast<size_t>(k)] - slider.trackX);
 }
 
-// Every setting goes back to its factory value except the window size and
-// the desktop size it was fitted to: the window keeps its size, so the
-// setting keeps agreeing with it.
+// Every setting goes back to its factory value except the window size (a
+// preset or the player's own) and the desktop size it was fitted to: the
+// window keeps its size, so the settings keep agreeing with it.
 void TConfigScreen::ResetAll(TScreenContext& context) {
   TSettings& s = context.settings;
   const int32_t resolution = s.ScreenResolution;
+  const int32_t windowWidth = s.WindowWidth;
+  const int32_t windowHeight = s.WindowHeight;
   const int32_t desktopWidth = s.DesktopScreenWidth;
   const int32_t desktopHeight = s.DesktopScreenHeight;
   const TSettings factory;
   s.CopyFrom(factory);
   s.ScreenResolution = resolution;
+  s.WindowWidth = windowWidth;
+  s.WindowHeight = windowHeight;
   s.DesktopScreenWidth = desktopWidth;
   s.DesktopScreenHeight = desktopHeight;
   SetUp(context);

@@ -5,9 +5,8 @@
 
 namespace {
 
-constexpr int32_t kResumeNothing = 2;
-constexpr int32_t kResumeFullScreen = 1;
-constexpr int32_t kResumeWindowed = 0;
+// The bar colour is red, green and blue; a stray alpha byte is ignored.
+constexpr uint32_t kRgbMask = 0xFFFFFF;
 
 }  // namespace
 
@@ -16,51 +15,48 @@ platform::TSize ClientSizeOf(int32_t resolution) {
 }
 
 TDisplayModes::TDisplayModes(platform::TDisplay& displayManager, platform::TDialogs& dialogManager,
-                             TShellState& shellState, TSettings& settingsRecord,
-                             std::function<void(platform::TSize)> onResized)
-    : display(displayManager),
-      dialogs(dialogManager),
-      state(shellState),
-      settings(settingsRecord),
-      resized(std::move(onResized)) {}
-
-void TDisplayModes::TakeClientSize() {
-  const platform::TSize client = ClientSizeOf(settings.ScreenResolution);
-  state.clientWidth = client.width;
-  state.clientHeight = client.height;
-}
+                             TSettings& settingsRecord)
+    : display(displayManager), dialogs(dialogManager), settings(settingsRecord) {}
 
 void TDisplayModes::FitToDesktop() {
-  const platform::TSize desktop = display.DesktopSize();
-  TakeClientSize();
+  const platform::TSize desktop = display.DesktopSize(settings.FullScreenDisplay);
+  const platform::TSize own{settings.WindowWidth, settings.WindowHeight};
+  const bool hasOwnSize = own.width > 0 && own.height > 0;
+  window = ClientSizeOf(settings.ScreenResolution);
   // A desktop of unknown size (no display) says nothing about what fits:
   // the window keeps the player's size.
-  if (desktop.width <= 0 || desktop.height <= 0) return;
+  if (desktop.width <= 0 || desktop.height <= 0) {
+    if (hasOwnSize) window = own;
+    return;
+  }
   if (desktop.width > settings.DesktopScreenWidth && desktop.height > settings.DesktopScreenHeight &&
-      settings.DesktopScreenWidth > state.clientWidth && settings.DesktopScreenHeight > state.clientHeight) {
+      settings.DesktopScreenWidth > window.width && settings.DesktopScreenHeight > window.height) {
     settings.ScreenResolution = 0;
-    TakeClientSize();
+    window = ClientSizeOf(0);
   }
   settings.DesktopScreenWidth = desktop.width;
   settings.DesktopScreenHeight = desktop.height;
-  while ((state.clientWidth > desktop.width || state.clientHeight > desktop.height) &&
+  while ((window.width > desktop.width || window.height > desktop.height) &&
          settings.ScreenResolution < kResolutionCount - 1) {
     ++settings.ScreenResolution;
-    TakeClientSize();
+    window = ClientSizeOf(settings.ScreenResolution);
+  }
+  if (!hasOwnSize) return;
+  if (own.width <= desktop.width && own.height <= desktop.height) {
+    window = own;
+  } else {
+    settings.WindowWidth = settings.WindowHeight = 0;
   }
 }
 
 bool TDisplayModes::EnterFullScreen() {
   if (fullScreen) return false;
-  switching = true;
-  const bool entered = display.SetFullScreen(true);
-  switching = false;
-  if (!entered) {
+  if (!display.SetFullScreen(true)) {
     ModalDialog(dialogs, kDialogFullScreenFailed);
     return false;
   }
   fullScreen = true;
-  SetMenuShown(false);
+  settings.FullScreenDisplay = display.Monitor();
   return true;
 }
 
@@ -68,7 +64,6 @@ bool TDisplayModes::LeaveFullScreen() {
   if (!fullScreen) return false;
   fullScreen = false;
   display.SetFullScreen(false);
-  SetMenuShown(false);
   return true;
 }
 
@@ -81,42 +76,39 @@ void TDisplayModes::ToggleFullScreen() {
 }
 
 void TDisplayModes::SetResolution(int32_t index) {
-  if (index == settings.ScreenResolution) return;
+  if (index == settings.ScreenResolution && settings.WindowWidth == 0) return;
   bool returnToFullScreen = false;
   if (fullScreen) {
     ToggleFullScreen();
     returnToFullScreen = index == 0;
   }
   settings.ScreenResolution = index;
+  settings.WindowWidth = settings.WindowHeight = 0;
   FitToDesktop();
-  const platform::TSize client{state.clientWidth, state.clientHeight};
-  display.SetClientSize(client);
-  if (resized) resized(client);
+  display.SetWindowSize(window);
   if (returnToFullScreen) ToggleFullScreen();
 }
 
-void TDisplayModes::MouseMoved(int32_t y) {
-  if (switching || !fullScreen) return;
-  if (!menuShown && y < display.MenuBarHeight()) {
-    SetMenuShown(true);
-  } else if (menuShown && y >= 0) {
-    SetMenuShown(false);
+void TDisplayModes::FollowWindow() {
+  const platform::TSize now = display.WindowSize();
+  if (now == window || now.width <= 0 || now.height <= 0) return;
+  window = now;
+  RememberWindowSize(now);
+}
+
+void TDisplayModes::RememberWindowSize(platform::TSize size) {
+  for (int32_t index = 0; index < kResolutionCount; ++index) {
+    if (size == ClientSizeOf(index)) {
+      settings.ScreenResolution = index;
+      settings.WindowWidth = settings.WindowHeight = 0;
+      return;
+    }
   }
+  settings.WindowWidth = size.width;
+  settings.WindowHeight = size.height;
 }
 
-void TDisplayModes::SetMenuShown(bool shown) {
-  menuShown = shown;
-  state.menuOffset = shown ? display.MenuBarHeight() : 0;
-  display.ShowFullScreenMenu(shown);
-}
-
-void TDisplayModes::Deactivated() {
-  if (resumeState != kResumeNothing) return;
-  resumeState = fullScreen ? kResumeFullScreen : kResumeWindowed;
-  LeaveFullScreen();
-}
-
-void TDisplayModes::Activated() {
-  if (resumeState == kResumeFullScreen) EnterFullScreen();
-  resumeState = kResumeNothing;
+void TDisplayModes::ApplyScaling() {
+  display.SetScaling(static_cast<platform::TScaleFilter>(settings.ScaleFilter),
+                     static_cast<uint32_t>(settings.BarColor) & kRgbMask);
 }

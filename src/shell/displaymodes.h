@@ -1,14 +1,13 @@
 #pragma once
-// The window's size and full screen: the four client sizes, the start-up fit
-// to the desktop, entering and leaving full screen (also when the focus goes
-// elsewhere and comes back), and the menu bar that slides in at the top edge
-// of a full screen.
+// The window's size and full screen: the four preset sizes and the player's
+// own size, the start-up fit to the desktop, entering and leaving full screen
+// (the desktop's own mode on the window's monitor), and the scaling of the
+// picture into the window. The engine always draws the whole picture; the
+// window only shows it scaled.
 #include <array>
-#include <functional>
 
 #include "config/settings.h"
 #include "platform/platform.h"
-#include "shell/shellstate.h"
 
 constexpr int32_t kResolutionCount = 4;
 constexpr std::array<platform::TSize, kResolutionCount> kClientSizes = {
@@ -20,37 +19,33 @@ platform::TSize ClientSizeOf(int32_t resolution);
 
 class TDisplayModes {
 public:
-  // resized tells the renderer that the client size changed.
-  TDisplayModes(platform::TDisplay& display, platform::TDialogs& dialogs, TShellState& state,
-                TSettings& settings, std::function<void(platform::TSize)> resized);
+  TDisplayModes(platform::TDisplay& display, platform::TDialogs& dialogs, TSettings& settings);
 
   // Start-up: a desktop that grew since the last run goes back to the largest
-  // size; then the size shrinks until the window fits the desktop.
+  // preset; then the preset shrinks until the window fits the desktop. The
+  // player's own size is kept while it fits.
   void FitToDesktop();
   bool EnterFullScreen();
   bool LeaveFullScreen();
   // The user's choice: FullScreenMode follows what happened.
   void ToggleFullScreen();
   void SetResolution(int32_t index);
-  // The pointer moved to client row y.
-  void MouseMoved(int32_t y);
-  void Activated();
-  void Deactivated();
+  // Once a frame: the settings follow a window the player resized, as a
+  // preset when it has a preset's size, else as the player's own size.
+  void FollowWindow();
+  // The filter and bar colour of the settings go to the window.
+  void ApplyScaling();
 
   bool FullScreen() const { return fullScreen; }
+  // The size of the window's area below the menu bar.
+  platform::TSize WindowSize() const { return window; }
 
 private:
-  void TakeClientSize();
-  void SetMenuShown(bool shown);
+  void RememberWindowSize(platform::TSize size);
 
   platform::TDisplay& display;
   platform::TDialogs& dialogs;
-  TShellState& state;
   TSettings& settings;
-  std::function<void(platform::TSize)> resized;
+  platform::TSize window = kClientSizes[0];
   bool fullScreen = false;
-  bool menuShown = false;
-  bool switching = false;
-  // 2: nothing to do on activation; 1: return to full screen; 0: stay windowed.
-  int32_t resumeState = 2;
 };

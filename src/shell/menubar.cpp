@@ -157,7 +157,7 @@ bool TMenuBar::Checked(int32_t id) const {
   if (const TSettingItem* item = FindSettingItem(id)) return SettingItemChecked(*item, settings);
   if (id == cmd::kFullScreen) return modes.FullScreen();
   if (InRange(id, cmd::kResolutionFirst, kResolutionCount))
-    return settings.ScreenResolution == id - cmd::kResolutionFirst;
+    return settings.WindowWidth == 0 && settings.ScreenResolution == id - cmd::kResolutionFirst;
   if (InRange(id, cmd::kFontFirst, static_cast<int32_t>(sources.fontNames.size())))
     return sources.fontNames[static_cast<size_t>(id - cmd::kFontFirst)] == settings.FontName;
   return false;

@@ -10,6 +10,7 @@ using TKind = TSettingItem::TKind;
 
 constexpr int32_t kVolumeSteps = 5;
 constexpr int32_t kCharacterVoiceItems = 4;
+constexpr int32_t kScaleFilterCount = 3;
 
 TSettingItem Toggle(int32_t id, bool TSettings::*flag) { return {id, TKind::Toggle, flag}; }
 
@@ -77,6 +78,7 @@ std::vector<TSettingItem> MakeRows() {
       Bit(cmd::kLeftClickCancelsLog, &TSettings::LeftClick, 1),
   };
   AddSequence(rows, cmd::kFrameOpacityFirst, 3, &TSettings::FrameOpacity);
+  AddSequence(rows, cmd::kScaleFilterFirst, kScaleFilterCount, &TSettings::ScaleFilter);
   AddSequence(rows, cmd::kFontSpeedFirst, 4, &TSettings::FontSpeed);
   AddSequence(rows, cmd::kTextPageSpeedFirst, 4, &TSettings::TextPageSpeed);
   AddSequence(rows, cmd::kSoundBufferFirst, 3, &TSettings::SoundBuffer);

@@ -4,10 +4,9 @@
 #include <cstdint>
 
 struct TShellState {
+  // The size of the picture the pointer positions are given in.
   int32_t clientWidth = 1280;
   int32_t clientHeight = 720;
-  // Rows the picture is shifted by while the full-screen menu bar is shown.
-  int32_t menuOffset = 0;
   bool restartRequested = false;
   bool resyncRequested = false;
   bool moviePlaying = false;

@@ -112,9 +112,8 @@ void TWindowProc::Handle(const TEvent& event) {
 }
 
 void TWindowProc::MouseMove(int32_t x, int32_t y) {
-  if (hooks.mouseMoved) hooks.mouseMoved(y);
   input.mouseX = static_cast<int32_t>(x * kLogicalWidth / state.clientWidth);
-  input.mouseY = static_cast<int32_t>((y + state.menuOffset) * kLogicalHeight / state.clientHeight);
+  input.mouseY = static_cast<int32_t>(y * kLogicalHeight / state.clientHeight);
 }
 
 void TWindowProc::ButtonDown(const TEvent& event) {

@@ -13,7 +13,6 @@ public:
   struct THooks {
     std::function<void()> timer;                   // every 50 ms: the sound system's tick
     std::function<void(int32_t id)> menuCommand;   // a menu command or accelerator
-    std::function<void(int32_t y)> mouseMoved;     // before the pointer is mapped (the full-screen menu bar)
     std::function<void(bool active)> activation;   // the window gained or lost the focus
     std::function<void(uint32_t code)> mciNotify;  // a CD play with "notify" ended
   };

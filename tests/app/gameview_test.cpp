@@ -14,7 +14,7 @@ namespace {
 TEST(GameViewTest, FontCommandsRedrawTheTextWithTheNewGlyphs) {
   testsupport::TTempDir dir;
   platform::THeadlessPlatform platform(dir.path);
-  platform.display.Open("test", {1280, 720}, true);
+  platform.display.Open("test", {1280, 720}, {1280, 720}, 0, true);
   TShellState state;
   TSettings settings;
   TInputState input;

@@ -78,8 +78,9 @@ TEST_F(ProgramTest, HeadlessRunDumpsStateAndWritesSettingsAtExit) {
   EXPECT_NE(testsupport::ReadText(SettingsFile()).find("FullScreenMode=0x00000001\r\n"), std::string::npos);
 }
 
-// A window smaller than the screen shows the whole picture scaled to it.
-TEST_F(ProgramTest, ASmallerWindowShowsTheWholePictureScaled) {
+// A smaller window only shows the picture scaled: the game still draws, and
+// the shot still holds, the whole 1280 x 720 picture.
+TEST_F(ProgramTest, ASmallerWindowStillGetsTheWholePicture) {
   const auto shot = dir.path / "shot.png";
   testsupport::WriteText(SettingsFile(), "ScreenResolution=0x00000002\r\n");
   ASSERT_EQ(Run("--headless --frames 1 --shot 0:" + shot.string() + " " + game.string()), 0);
@@ -89,8 +90,8 @@ TEST_F(ProgramTest, ASmallerWindowShowsTheWholePictureScaled) {
     return (uint32_t(uint8_t(png[at])) << 24) | (uint32_t(uint8_t(png[at + 1])) << 16) |
            (uint32_t(uint8_t(png[at + 2])) << 8) | uint32_t(uint8_t(png[at + 3]));
   };
-  EXPECT_EQ(be32(16), 800u);
-  EXPECT_EQ(be32(20), 450u);
+  EXPECT_EQ(be32(16), 1280u);
+  EXPECT_EQ(be32(20), 720u);
 }
 
 TEST_F(ProgramTest, InputScriptDrivesTheWindowProcedure) {
@@ -105,7 +106,10 @@ TEST_F(ProgramTest, InputScriptDrivesTheWindowProcedure) {
   EXPECT_NE(testsupport::ReadText(dump).find("FullScreenMode=0x00000001\n"), std::string::npos);  // Alt+Enter
 }
 
-TEST_F(ProgramTest, LosingTheFocusLeavesFullScreenAndRegainingItReturns) {
+// Full screen is the desktop's own mode: there is no display mode to give
+// back while the player works elsewhere (perhaps on another monitor), so
+// the focus going and coming leaves it as it is.
+TEST_F(ProgramTest, LosingTheFocusKeepsFullScreen) {
   const auto input = dir.path / "input.txt";
   testsupport::WriteText(input, "1 focus out\n2 focus in\n");
   const auto dump = [this](int frame) { return dir.path / ("state" + std::to_string(frame) + ".txt"); };
@@ -113,7 +117,7 @@ TEST_F(ProgramTest, LosingTheFocusLeavesFullScreenAndRegainingItReturns) {
                 " --dump 1:" + dump(1).string() + " --dump 2:" + dump(2).string() + " " + game.string()),
             0);
   EXPECT_NE(testsupport::ReadText(dump(0)).find("fullscreen=1\n"), std::string::npos);
-  EXPECT_NE(testsupport::ReadText(dump(1)).find("fullscreen=0\n"), std::string::npos);
+  EXPECT_NE(testsupport::ReadText(dump(1)).find("fullscreen=1\n"), std::string::npos);
   EXPECT_NE(testsupport::ReadText(dump(2)).find("fullscreen=1\n"), std::string::npos);
 }
 
@@ -408,11 +412,12 @@ TEST_F(ProgramTest, ResettingAllSettingsKeepsTheWindowSizeAndItsSetting) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";
   const auto shot = dir.path / "shot.png";
-  // Client pixels at 800 x 450: the menu's configuration button, the "on"
-  // button of NoConfirmDialog, then reset all.
-  testsupport::WriteText(input,
-                         "2 move 194 407\n2 click 194 407\n5 move 650 129\n5 click 650 129\n8 move 704 369\n"
-                         "8 click 704 369\n");
+  // Picture pixels, whatever the window's size: the menu's configuration
+  // button, the "on" button of NoConfirmDialog, then reset all.
+  testsupport::WriteText(
+      input,
+      "2 move 310 651\n2 click 310 651\n5 move 1040 206\n5 click 1040 206\n8 move 1126 590\n"
+      "8 click 1126 590\n");
   ASSERT_EQ(Run("--headless --frames 12 -W --input " + input.string() + " --dump 11:" + dump.string() +
                 " --shot 11:" + shot.string() + " " + game.string()),
             0)
@@ -423,8 +428,8 @@ TEST_F(ProgramTest, ResettingAllSettingsKeepsTheWindowSizeAndItsSetting) {
   EXPECT_NE(text.find("ScreenResolution=0x00000002\n"), std::string::npos) << text;
   const std::string png = testsupport::ReadText(shot);
   ASSERT_GE(png.size(), 24u);
-  EXPECT_EQ(uint8_t(png[18]) << 8 | uint8_t(png[19]), 800);
-  EXPECT_EQ(uint8_t(png[22]) << 8 | uint8_t(png[23]), 450);
+  EXPECT_EQ(uint8_t(png[18]) << 8 | uint8_t(png[19]), 1280);  // the whole picture, at any window size
+  EXPECT_EQ(uint8_t(png[22]) << 8 | uint8_t(png[23]), 720);
 }
 
 }  // namespace

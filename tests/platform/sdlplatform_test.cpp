@@ -20,14 +20,14 @@ namespace {
 
 using platform::TEvent;
 
+constexpr int32_t kMenuBarHeight = 20;
+
 class SdlPlatformTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
     sdl = platform::CreateSdlPlatform();
-    state.clientWidth = 640;
-    state.clientHeight = 360;
-    ASSERT_TRUE(sdl->Display().Open("orv test", {640, 360}, true));
+    ASSERT_TRUE(sdl->Display().Open("orv test", {1280, 720}, {640, 360}, 0, true));
   }
 
   static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
@@ -72,7 +72,7 @@ TEST_F(SdlPlatformTest, PointerInASmallWindowMapsToTheLogicalScreen) {
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = 320;
-  motion.motion.y = 180 + sdl->Display().MenuBarHeight();
+  motion.motion.y = 180 + kMenuBarHeight;
   Push(motion);
   PumpAll(proc);
   EXPECT_EQ(input.mouseX, 640);
@@ -84,7 +84,7 @@ TEST_F(SdlPlatformTest, FullScreenScalesThePictureAndKeepsClientCoordinates) {
   ASSERT_TRUE(sdl->Display().SetFullScreen(true));
   SDL_Delay(100);
   PumpAll(proc);
-  const platform::TSize screen = sdl->Display().DesktopSize();
+  const platform::TSize screen = sdl->Display().DesktopSize(0);
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = screen.width / 2;
@@ -177,7 +177,7 @@ bool UpdateExpected() {
 // texts, mnemonics in brackets, the separator and the popup arrows).
 TEST_F(SdlPlatformTest, AnOpenedMenuLooksAsItShould) {
   TWindowProc proc(state, settings, input, sdl->Events(), sdl->Dialogs(), {});
-  TDisplayModes modes(sdl->Display(), sdl->Dialogs(), state, settings, {});
+  TDisplayModes modes(sdl->Display(), sdl->Dialogs(), settings);
   const TSaveMenuServices noSaves;
   const TMenuBar menuBar(sdl->Display(), settings, state, modes, noSaves,
                          {{"ミナ", "カイ", "ソラ", "その他"}, {}});
@@ -238,15 +238,13 @@ TEST_F(SdlPlatformTest, AnOpenedMenuLooksAsItShould) {
 TEST(SdlFirstRun, TheFirstWindowIsTheLargestThatFitsTheDesktop) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
   const std::unique_ptr<platform::TPlatform> sdl = platform::CreateSdlPlatform();
-  ASSERT_EQ(sdl->Display().DesktopSize(), (platform::TSize{1920, 1080}))
+  ASSERT_EQ(sdl->Display().DesktopSize(0), (platform::TSize{1920, 1080}))
       << "run under xvfb-run -s \"-screen 0 1920x1080x24\"";
-  TShellState state;
   TSettings settings;
-  TDisplayModes modes(sdl->Display(), sdl->Dialogs(), state, settings, {});
+  TDisplayModes modes(sdl->Display(), sdl->Dialogs(), settings);
   modes.FitToDesktop();
-  EXPECT_EQ(state.clientWidth, 1280);
-  EXPECT_EQ(state.clientHeight, 720);
-  EXPECT_TRUE(sdl->Display().Open("orv test", {state.clientWidth, state.clientHeight}, true));
+  EXPECT_EQ(modes.WindowSize(), (platform::TSize{1280, 720}));
+  EXPECT_TRUE(sdl->Display().Open("orv test", {1280, 720}, modes.WindowSize(), 0, true));
 }
 
 }  // namespace

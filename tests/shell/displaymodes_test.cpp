@@ -10,11 +10,8 @@ namespace {
 class DisplayModesTest : public ::testing::Test {
 protected:
   platform::THeadlessPlatform platform;
-  TShellState state;
   TSettings settings;
-  std::vector<platform::TSize> resizes;
-  TDisplayModes modes{platform.display, platform.dialogs, state, settings,
-                      [this](platform::TSize size) { resizes.push_back(size); }};
+  TDisplayModes modes{platform.display, platform.dialogs, settings};
 };
 
 TEST_F(DisplayModesTest, FitToDesktopShrinksTheWindowAndRemembersTheDesktop) {
@@ -32,15 +29,54 @@ TEST_F(DisplayModesTest, FitToDesktopShrinksTheWindowAndRemembersTheDesktop) {
     settings.ScreenResolution = c.resolution;
     modes.FitToDesktop();
     EXPECT_EQ(settings.ScreenResolution, c.expected) << c.desktop.width;
-    EXPECT_EQ(state.clientWidth, kClientSizes[static_cast<size_t>(c.expected)].width);
+    EXPECT_EQ(modes.WindowSize(), kClientSizes[static_cast<size_t>(c.expected)]);
     EXPECT_EQ(settings.DesktopScreenWidth, c.desktop.width);
   }
 }
 
-TEST_F(DisplayModesTest, ToggleRecordsTheChoiceAndAFailureShowsTheDialog) {
+// The player's own size wins over the preset while it fits the desktop; a
+// desktop that became too small for it falls back to the fitted preset.
+TEST_F(DisplayModesTest, AnOwnWindowSizeIsKeptWhileItFits) {
+  settings.WindowWidth = 1700;
+  settings.WindowHeight = 956;
+  modes.FitToDesktop();
+  EXPECT_EQ(modes.WindowSize(), (platform::TSize{1700, 956}));
+
+  platform.display.desktop = {1024, 768};
+  modes.FitToDesktop();
+  EXPECT_EQ(modes.WindowSize(), (platform::TSize{1024, 576}));
+  EXPECT_EQ(settings.WindowWidth, 0);
+  EXPECT_EQ(settings.ScreenResolution, 1);
+}
+
+// A window the player resized is remembered as a preset when it has a
+// preset's size, else as a size of its own; a preset from the menu drops it.
+TEST_F(DisplayModesTest, AResizedWindowIsRememberedAndAPresetReplacesIt) {
+  modes.FitToDesktop();
+  platform.display.window = {1500, 844};
+  modes.FollowWindow();
+  EXPECT_EQ(settings.WindowWidth, 1500);
+  EXPECT_EQ(settings.WindowHeight, 844);
+  EXPECT_EQ(settings.ScreenResolution, 0);  // kept for a reader of the game's keys only
+
+  platform.display.window = {800, 450};
+  modes.FollowWindow();
+  EXPECT_EQ(settings.WindowWidth, 0);
+  EXPECT_EQ(settings.ScreenResolution, 2);
+
+  platform.display.window = {900, 500};
+  modes.FollowWindow();
+  modes.SetResolution(2);  // the same preset as before the resize still resizes
+  EXPECT_EQ(platform.display.window, (platform::TSize{800, 450}));
+  EXPECT_EQ(settings.WindowWidth, 0);
+}
+
+TEST_F(DisplayModesTest, ToggleRecordsTheChoiceAndTheMonitorAndAFailureShowsTheDialog) {
+  platform.display.monitor = 1;
   modes.ToggleFullScreen();
   EXPECT_TRUE(platform.display.fullScreen);
   EXPECT_TRUE(settings.FullScreenMode);
+  EXPECT_EQ(settings.FullScreenDisplay, 1);
   modes.ToggleFullScreen();
   EXPECT_FALSE(settings.FullScreenMode);
 
@@ -56,41 +92,21 @@ TEST_F(DisplayModesTest, ChangingResolutionInFullScreenReturnsOnlyForTheLargestS
   modes.ToggleFullScreen();
   modes.SetResolution(2);
   EXPECT_FALSE(modes.FullScreen());
-  EXPECT_EQ(platform.display.client, (platform::TSize{800, 450}));
-  EXPECT_EQ(resizes.back(), (platform::TSize{800, 450}));
+  EXPECT_EQ(platform.display.window, (platform::TSize{800, 450}));
 
   modes.ToggleFullScreen();
   modes.SetResolution(0);
   EXPECT_TRUE(modes.FullScreen());
   EXPECT_TRUE(settings.FullScreenMode);
-  EXPECT_EQ(state.clientWidth, 1280);
+  EXPECT_EQ(modes.WindowSize(), (platform::TSize{1280, 720}));
 }
 
-TEST_F(DisplayModesTest, LosingFocusLeavesFullScreenUntilItReturns) {
-  modes.ToggleFullScreen();
-  modes.Deactivated();
-  EXPECT_FALSE(platform.display.fullScreen);
-  EXPECT_TRUE(settings.FullScreenMode);  // the user's choice is unchanged
-  modes.Activated();
-  EXPECT_TRUE(platform.display.fullScreen);
-  modes.ToggleFullScreen();
-  modes.Deactivated();
-  modes.Activated();
-  EXPECT_FALSE(platform.display.fullScreen);
-}
-
-TEST_F(DisplayModesTest, MenuBarSlidesInAtTheTopEdgeOfAFullScreen) {
-  modes.MouseMoved(5);
-  EXPECT_EQ(state.menuOffset, 0);  // windowed: the bar is always there
-  modes.ToggleFullScreen();
-  modes.MouseMoved(5);
-  EXPECT_TRUE(platform.display.fullScreenMenu);
-  EXPECT_EQ(state.menuOffset, platform.display.MenuBarHeight());
-  modes.MouseMoved(-3);  // over the bar itself
-  EXPECT_TRUE(platform.display.fullScreenMenu);
-  modes.MouseMoved(0);
-  EXPECT_FALSE(platform.display.fullScreenMenu);
-  EXPECT_EQ(state.menuOffset, 0);
+TEST_F(DisplayModesTest, TheFilterAndBarColourReachTheWindow) {
+  settings.ScaleFilter = 1;
+  settings.BarColor = static_cast<int32_t>(0xFF203040);
+  modes.ApplyScaling();
+  EXPECT_EQ(platform.display.filter, platform::TScaleFilter::Smooth);
+  EXPECT_EQ(platform.display.barColour, 0x203040u);
 }
 
 }  // namespace

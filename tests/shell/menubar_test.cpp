@@ -89,7 +89,7 @@ protected:
   TMenuSources sources{{"ミナ", "カイ", "ソラ", "その他"}, {"IPAGothic", "IPAMincho"}};
   TFakeSaves saves;
   TSaveMenuServices services = saves.Services();
-  TDisplayModes modes{platform.display, platform.dialogs, state, settings, {}};
+  TDisplayModes modes{platform.display, platform.dialogs, settings};
   TMenuBar menuBar{platform.display, settings, state, modes, services, sources};
   TWindowProc windowProc{state, settings, input, platform.events, platform.dialogs, {}};
   TCommandRouter router;
@@ -302,17 +302,27 @@ TEST_F(MenuBarTest, AboutExitAndTheSaveFolder) {
   EXPECT_EQ(event.kind, platform::TEvent::TKind::Close);
 }
 
-TEST_F(MenuBarTest, TheFullScreenMenuBarSlidesInWithTheSameMenus) {
+TEST_F(MenuBarTest, FullScreenKeepsTheSameMenus) {
   modes.ToggleFullScreen();
   menuBar.Update();
   EXPECT_TRUE(Checked(cmd::kFullScreen));
-  modes.MouseMoved(platform::THeadlessDisplay::kMenuBarHeight - 1);
-  EXPECT_TRUE(platform.display.fullScreenMenu);
-  EXPECT_EQ(state.menuOffset, platform::THeadlessDisplay::kMenuBarHeight);
   EXPECT_EQ(platform.display.menu.popups.size(), menuBar.Model().popups.size());
-  EXPECT_TRUE(Checked(cmd::kFullScreen));
-  modes.MouseMoved(1);
-  EXPECT_FALSE(platform.display.fullScreenMenu);
+}
+
+// A window the player resized to a size of its own checks no preset size;
+// the filters are checked like any other setting.
+TEST_F(MenuBarTest, SizeAndFilterChecks) {
+  settings.ScreenResolution = 1;
+  menuBar.Update();
+  EXPECT_TRUE(Checked(cmd::kResolutionFirst + 1));
+  EXPECT_TRUE(Checked(cmd::kScaleFilterFirst));
+  settings.WindowWidth = 1500;
+  settings.WindowHeight = 844;
+  settings.ScaleFilter = 2;
+  menuBar.Update();
+  for (int32_t i = 0; i < kResolutionCount; ++i) EXPECT_FALSE(Checked(cmd::kResolutionFirst + i)) << i;
+  EXPECT_TRUE(Checked(cmd::kScaleFilterFirst + 2));
+  EXPECT_FALSE(Checked(cmd::kScaleFilterFirst));
 }
 
 TEST_F(MenuBarTest, TheModelIsPublishedOnlyWhenSomethingChanged) {

@@ -124,4 +124,37 @@ TEST(Settings, NonPersistentCopiesUseFactoryDefaultsAndCompare) {
   EXPECT_EQ(copy.CVList, ~4);
 }
 
+// A file of the game's own keys is written back with exactly those keys; a
+// window size of the player's own, the filter, the bar colour and the
+// full-screen monitor go into keys of the engine's own beside them and come
+// back at the next start.
+TEST_F(SettingsFileTest, TheEnginesOwnKeysSitBesideTheGamesAndSurviveARestart) {
+  { TSettings settings(file); }
+  const std::string gameKind = ReadText(file);
+  { TSettings settings(file); }
+  EXPECT_EQ(ReadText(file), gameKind);
+  EXPECT_EQ(gameKind.find("WindowWidth"), std::string::npos);
+
+  {
+    TSettings settings(file);
+    settings.WindowWidth = 1500;
+    settings.WindowHeight = 844;
+    settings.ScaleFilter = 1;
+    settings.BarColor = 0x102030;
+    settings.FullScreenDisplay = 1;
+  }
+  const std::string text = ReadText(file);
+  EXPECT_TRUE(text.starts_with(gameKind)) << "the game's keys moved";
+  EXPECT_TRUE(
+      text.ends_with("WindowWidth=0x000005dc\r\nWindowHeight=0x0000034c\r\nScaleFilter=0x00000001\r\n"
+                     "BarColor=0x00102030\r\nFullScreenDisplay=0x00000001\r\n"))
+      << text;
+  TSettings restarted(file);
+  EXPECT_EQ(restarted.WindowWidth, 1500);
+  EXPECT_EQ(restarted.WindowHeight, 844);
+  EXPECT_EQ(restarted.ScaleFilter, 1);
+  EXPECT_EQ(restarted.BarColor, 0x102030);
+  EXPECT_EQ(restarted.FullScreenDisplay, 1);
+}
+
 }  // namespace

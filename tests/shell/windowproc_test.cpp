@@ -45,14 +45,12 @@ protected:
 
 TEST_F(WindowProcTest, PointerMapsToTheLogicalScreenForEveryClientSize) {
   struct TCase {
-    int32_t width, height, x, y, menuOffset, logicalX, logicalY;
+    int32_t width, height, x, y, logicalX, logicalY;
   };
-  for (const TCase& c : {TCase{640, 360, 320, 180, 0, 640, 360}, TCase{1280, 720, 1279, 719, 0, 1279, 719},
-                         TCase{1024, 576, 512, 0, 0, 640, 0}, TCase{800, 450, 799, 449, 0, 1278, 718},
-                         TCase{1280, 720, 100, 80, 20, 100, 100}}) {
+  for (const TCase& c : {TCase{640, 360, 320, 180, 640, 360}, TCase{1280, 720, 1279, 719, 1279, 719},
+                         TCase{1024, 576, 512, 0, 640, 0}, TCase{800, 450, 799, 449, 1278, 718}}) {
     state.clientWidth = c.width;
     state.clientHeight = c.height;
-    state.menuOffset = c.menuOffset;
     proc.Handle(Mouse(TEvent::TKind::MouseMove, c.x, c.y));
     EXPECT_EQ(input.mouseX, c.logicalX) << c.width;
     EXPECT_EQ(input.mouseY, c.logicalY) << c.width;

@@ -21,35 +21,33 @@ bool THeadlessEvents::Poll(TEvent& event) {
   return false;
 }
 
-bool THeadlessDisplay::Open(const std::string& windowCaption, TSize clientSize, bool) {
+bool THeadlessDisplay::Open(const std::string& windowCaption, TSize pictureSize, TSize windowSize,
+                            int32_t monitorIndex, bool) {
   caption = windowCaption;
   open = true;
-  SetClientSize(clientSize);
+  picture = pictureSize;
+  window = windowSize;
+  monitor = monitorIndex;
+  screen.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
   return true;
-}
-
-void THeadlessDisplay::SetClientSize(TSize clientSize) {
-  client = clientSize;
-  screen.assign(static_cast<size_t>(client.width) * static_cast<size_t>(client.height), 0);
 }
 
 bool THeadlessDisplay::SetFullScreen(bool on) {
   if (on && fullScreenFails) return false;
   fullScreen = on;
-  if (!on) fullScreenMenu = false;
   return true;
 }
 
-void THeadlessDisplay::Present(const TPicture& picture, std::span<const TRect> rects) {
+void THeadlessDisplay::Present(const TPicture& shown, std::span<const TRect> rects) {
   if (rects.empty()) return;
   for (const TRect& r : rects) {
     const int32_t left = std::max(0, r.left);
     const int32_t top = std::max(0, r.top);
-    const int32_t right = std::min({r.right, client.width, picture.width});
-    const int32_t bottom = std::min({r.bottom, client.height, picture.height});
+    const int32_t right = std::min({r.right, picture.width, shown.width});
+    const int32_t bottom = std::min({r.bottom, picture.height, shown.height});
     for (int32_t y = top; y < bottom; ++y) {
-      const uint32_t* src = picture.pixels + static_cast<size_t>(y) * static_cast<size_t>(picture.pitch);
-      uint32_t* dst = screen.data() + static_cast<size_t>(y) * static_cast<size_t>(client.width);
+      const uint32_t* src = shown.pixels + static_cast<size_t>(y) * static_cast<size_t>(shown.pitch);
+      uint32_t* dst = screen.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.width);
       std::copy(src + left, src + std::max(left, right), dst + left);
     }
   }

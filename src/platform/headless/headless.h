@@ -43,32 +43,35 @@ private:
 
 class THeadlessDisplay : public TDisplay {
 public:
-  bool Open(const std::string& caption, TSize client, bool software) override;
-  void SetClientSize(TSize client) override;
-  TSize DesktopSize() override { return desktop; }
-  std::vector<TSize> DisplayModes() override { return modes; }
+  bool Open(const std::string& caption, TSize picture, TSize window, int32_t monitor, bool software) override;
+  void SetWindowSize(TSize size) override { window = size; }
+  TSize WindowSize() override { return window; }
+  TSize DesktopSize(int32_t) override { return desktop; }
+  int32_t Monitor() override { return monitor; }
   bool SetFullScreen(bool on) override;
-  void ShowFullScreenMenu(bool shown) override { fullScreenMenu = shown; }
-  int32_t MenuBarHeight() override { return kMenuBarHeight; }
+  void SetScaling(TScaleFilter chosen, uint32_t colour) override {
+    filter = chosen;
+    barColour = colour;
+  }
   void SetMenu(const TMenuModel& model) override { menu = model; }
   void SetCursor(TCursorShape shape) override { cursor = shape; }
   void Present(const TPicture& picture, std::span<const TRect> rects) override;
   void Close() override { open = false; }
 
-  static constexpr int32_t kMenuBarHeight = 20;
-
   // What the test sees and sets.
   TSize desktop{1920, 1080};
-  std::vector<TSize> modes{{1920, 1080}, {1280, 720}, {1024, 576}, {800, 450}, {640, 360}};
   bool open = false;
   bool fullScreen = false;
-  bool fullScreenMenu = false;
   bool fullScreenFails = false;  // the test's way to refuse full screen
   std::string caption;
-  TSize client;
+  TSize picture;
+  TSize window;
+  int32_t monitor = 0;
+  TScaleFilter filter = TScaleFilter::Sharp;
+  uint32_t barColour = 0;
   TMenuModel menu;
   TCursorShape cursor = TCursorShape::Arrow;
-  // The window's picture as last presented, client size, B, G, R, X.
+  // The picture as last presented, B, G, R, X.
   std::vector<uint32_t> screen;
   int32_t presentCount = 0;
 };

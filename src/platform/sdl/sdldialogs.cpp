@@ -25,12 +25,12 @@ void ClosePopup(const TDialog& dialog) {
   }
 }
 
-// Draws the dialog as a modal popup centred on the client area; returns the
+// Draws the dialog as a modal popup centred in the window; returns the
 // id of the pressed button, or 0 while none is.
-int32_t DrawDialog(const TDialog& dialog, const TSdlContext& ctx) {
+int32_t DrawDialog(const TDialog& dialog) {
   const std::string title = PopupTitle(dialog);
   if (!ImGui::IsPopupOpen(title.c_str())) ImGui::OpenPopup(title.c_str());
-  const ImVec2 centre(ctx.client.width * 0.5f, ctx.menuBarHeight + ctx.client.height * 0.5f);
+  const ImVec2 centre(ImGui::GetIO().DisplaySize.x * 0.5f, ImGui::GetIO().DisplaySize.y * 0.5f);
   ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   int32_t pressed = 0;
   if (ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
@@ -80,7 +80,7 @@ int32_t TSdlDialogs::Run(const TDialog& dialog) {
       } while (pressed == 0 && SDL_PollEvent(&event));
       if (pressed != 0) break;
     }
-    ctx.Redraw([&] { pressed = DrawDialog(dialog, ctx); });
+    ctx.Redraw([&] { pressed = DrawDialog(dialog); });
   }
   // Repaint without the dialog so it does not linger on screen.
   ctx.uiFramesPending = 2;

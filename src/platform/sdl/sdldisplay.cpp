@@ -51,27 +51,68 @@ void DrawMenuItems(const std::vector<TMenuItem>& items, std::deque<TEvent>& post
 
 }  // namespace
 
-SDL_Rect TSdlContext::PictureArea() const {
-  if (!fullScreen) return {0, menuBarHeight, client.width, client.height};
-  int width = client.width;
-  int height = client.height;
-  SDL_GetWindowSize(window, &width, &height);
-  const double scale =
-      std::min(static_cast<double>(width) / client.width, static_cast<double>(height) / client.height);
-  const int pictureWidth = static_cast<int>(client.width * scale);
-  const int pictureHeight = static_cast<int>(client.height * scale);
-  SDL_Rect area{(width - pictureWidth) / 2, (height - pictureHeight) / 2, pictureWidth, pictureHeight};
-  if (fullScreenMenu) area.y += menuBarHeight;
-  return area;
+float TSdlContext::PixelScale() const {
+  int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  if (SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0 || windowWidth <= 0) return 1.0f;
+  return static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
 }
 
-void TSdlContext::ToClient(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) const {
-  const SDL_Rect area = PictureArea();
-  x = static_cast<int32_t>(std::floor(static_cast<double>(windowX - area.x) * client.width / area.w));
-  y = static_cast<int32_t>(std::floor(static_cast<double>(windowY - area.y) * client.height / area.h));
+SDL_Rect TSdlContext::PictureArea() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  if (fullScreen) return {0, 0, width, height};
+  const int bar = static_cast<int>(std::lround(menuBarHeight * PixelScale()));
+  return {0, bar, width, std::max(0, height - bar)};
+}
+
+bool TSdlContext::ToPicture(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) const {
+  const float scale = PixelScale();
+  const SDL_Rect area = view.Destination(PictureArea());
+  const TSize picture = view.PictureSize();
+  if (area.w <= 0 || area.h <= 0) return false;
+  const double pixelX = windowX * scale - area.x;
+  const double pixelY = windowY * scale - area.y;
+  const auto mapped = [](double pixel, int span, int size) {
+    return static_cast<int32_t>(std::floor(pixel * size / span));
+  };
+  x = mapped(pixelX, area.w, picture.width);
+  y = mapped(pixelY, area.h, picture.height);
+  const bool inside = x >= 0 && y >= 0 && x < picture.width && y < picture.height;
+  x = std::clamp(x, 0, picture.width - 1);
+  y = std::clamp(y, 0, picture.height - 1);
+  return inside;
+}
+
+void TSdlContext::FollowWindowSize() {
+  if (fullScreen || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0)
+    return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  normalWindow = {width, std::max(0, height - menuBarHeight)};
+}
+
+bool TSdlContext::UiOverPicture() const {
+  return fullScreenMenu || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+}
+
+bool TSdlContext::SlideMenuBar(int32_t windowY) {
+  if (!fullScreen) return false;
+  const bool menuOpen = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+  const bool shown = windowY < menuBarHeight || (fullScreenMenu && menuOpen);
+  if (shown != fullScreenMenu) {
+    fullScreenMenu = shown;
+    uiFramesPending = 2;
+  }
+  return shown && windowY < menuBarHeight;
 }
 
 void TSdlContext::Redraw(const std::function<void()>& extraUi) {
+  const float scale = PixelScale();
+  if (scale != uiScale) {
+    uiScale = scale;
+    uiFont.SetScale(scale);
+  }
   uiFont.Refresh();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -82,11 +123,12 @@ void TSdlContext::Redraw(const std::function<void()>& extraUi) {
   }
   if (extraUi) extraUi();
   ImGui::Render();
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  const SDL_Rect target = PictureArea();
-  SDL_RenderCopy(renderer, picture, nullptr, &target);
+  view.Draw(PictureArea());
+  // The UI is laid out in window units; the renderer scales it to device
+  // pixels, and the font was rasterised at that scale.
+  SDL_RenderSetScale(renderer, uiScale, uiScale);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  SDL_RenderSetScale(renderer, 1.0f, 1.0f);
   SDL_RenderPresent(renderer);
 }
 
@@ -101,6 +143,22 @@ bool DrawsNowhere() {
          (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
 
+// The smallest area below the menu bar a player can drag the window to.
+constexpr int32_t kMinimumWindowWidth = 320, kMinimumWindowHeight = 180;
+
+// On a Wayland desktop the program is a native Wayland client (SDL prefers
+// X11, which would run it through XWayland); a driver the player names in
+// SDL_VIDEODRIVER still wins.
+void PreferWayland() {
+  if (SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+}
+
+int32_t ExistingMonitor(int32_t monitor) {
+  const int count = SDL_GetNumVideoDisplays();
+  return monitor >= 0 && monitor < count ? monitor : 0;
+}
+
 }  // namespace
 
 // A display server that is there can still refuse a connection for a moment
@@ -111,6 +169,7 @@ bool TSdlDisplay::StartVideo() {
   constexpr uint32_t kRetryDelay = 100;  // milliseconds
   if (videoTried) return videoStarted;
   videoTried = true;
+  PreferWayland();
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0) SDL_Delay(kRetryDelay);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
@@ -124,28 +183,36 @@ bool TSdlDisplay::StartVideo() {
   return false;
 }
 
-bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) {
+bool TSdlDisplay::Open(const std::string& caption, TSize picture, TSize window, int32_t monitor,
+                       bool software) {
   if (!StartVideo()) {
     std::fprintf(stderr, "orv: no display to open a window on (%s); use --headless to run without one\n",
                  SDL_GetError());
     return false;
   }
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // The software renderer draws into the window's own X11 image; without
-  // this SDL would put an OpenGL context behind it and load the GL stack.
-  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  ctx.client = client;
-  ctx.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, client.width,
-                                client.height + ctx.menuBarHeight, SDL_WINDOW_SHOWN);
+  // Under X11 the software renderer draws into the window's own image;
+  // without this SDL would put an OpenGL context behind it and load the GL
+  // stack. Wayland has no such image: there SDL's own way must stay.
+  if (software && SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const int position = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(ExistingMonitor(monitor)));
+  ctx.window =
+      SDL_CreateWindow(caption.c_str(), position, position, window.width, window.height + ctx.menuBarHeight,
+                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!ctx.window) {
     std::fprintf(stderr, "orv: cannot open the window: %s\n", SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(ctx.window, kMinimumWindowWidth, kMinimumWindowHeight + ctx.menuBarHeight);
+  ctx.normalWindow = window;
   ctx.renderer =
       SDL_CreateRenderer(ctx.window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
   if (!ctx.renderer) ctx.renderer = SDL_CreateRenderer(ctx.window, -1, SDL_RENDERER_SOFTWARE);
   if (!ctx.renderer) return false;
-  CreatePictureTexture();
+  SDL_RendererInfo info;
+  ctx.software = SDL_GetRendererInfo(ctx.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  ctx.view.Open(ctx.renderer, picture);
 
   IMGUI_CHECKVERSION();
   // ImGui's blocks go through the large-block functions: the atlas texture
@@ -155,7 +222,8 @@ bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) 
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
-  ctx.uiFont.Open(kUiFontSize);
+  ctx.uiScale = ctx.PixelScale();
+  ctx.uiFont.Open(kUiFontSize, ctx.uiScale);
   ImGui::StyleColorsDark();
   ImGui_ImplSDL2_InitForSDLRenderer(ctx.window);
   ImGui_ImplSDLRenderer_Init(ctx.renderer);
@@ -164,74 +232,46 @@ bool TSdlDisplay::Open(const std::string& caption, TSize client, bool software) 
   return true;
 }
 
-void TSdlDisplay::CreatePictureTexture() {
-  if (ctx.picture) SDL_DestroyTexture(ctx.picture);
-  // RGB888 is B, G, R, X in memory on little-endian machines: the engine's
-  // pixels go up as they are.
-  ctx.picture = SDL_CreateTexture(ctx.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  ctx.client.width, ctx.client.height);
-  SDL_SetTextureBlendMode(ctx.picture, SDL_BLENDMODE_NONE);
-}
-
-void TSdlDisplay::SetClientSize(TSize client) {
-  if (!ctx.window || client == ctx.client) return;
-  ctx.client = client;
-  SDL_SetWindowSize(ctx.window, client.width, client.height + ctx.menuBarHeight);
-  CreatePictureTexture();
+void TSdlDisplay::SetWindowSize(TSize window) {
+  if (!ctx.window) return;
+  ctx.normalWindow = window;
+  if (SDL_GetWindowFlags(ctx.window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(ctx.window);
+  SDL_SetWindowSize(ctx.window, window.width, window.height + ctx.menuBarHeight);
   ctx.uiFramesPending = 2;
 }
 
-TSize TSdlDisplay::DesktopSize() {
-  SDL_DisplayMode mode;
-  if (!StartVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
-  return {mode.w, mode.h};
+TSize TSdlDisplay::WindowSize() { return ctx.normalWindow; }
+
+TSize TSdlDisplay::DesktopSize(int32_t monitor) {
+  SDL_Rect bounds;
+  if (!StartVideo() || SDL_GetDisplayBounds(ExistingMonitor(monitor), &bounds) != 0) return {};
+  return {bounds.w, bounds.h};
 }
 
-std::vector<TSize> TSdlDisplay::DisplayModes() {
-  std::vector<TSize> modes;
-  const int count = StartVideo() ? SDL_GetNumDisplayModes(0) : 0;
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back({mode.w, mode.h});
-  }
-  return modes;
+int32_t TSdlDisplay::Monitor() {
+  const int index = ctx.window ? SDL_GetWindowDisplayIndex(ctx.window) : 0;
+  return std::max(index, 0);
 }
 
 bool TSdlDisplay::SetFullScreen(bool on) {
   if (!ctx.window || on == ctx.fullScreen) return ctx.window != nullptr;
   ctx.uiFramesPending = 2;
+  ctx.fullScreenMenu = false;
   if (!on) {
     ctx.fullScreen = false;
-    ctx.fullScreenMenu = false;
     SDL_SetWindowFullscreen(ctx.window, 0);
-    SDL_SetWindowSize(ctx.window, ctx.client.width, ctx.client.height + ctx.menuBarHeight);
+    SDL_SetWindowSize(ctx.window, ctx.normalWindow.width, ctx.normalWindow.height + ctx.menuBarHeight);
     return true;
   }
-  // The display mode of exactly the client size when the screen has one;
-  // otherwise the desktop's own mode with the picture scaled.
-  Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (const TSize& mode : DisplayModes()) {
-    if (mode == ctx.client) {
-      SDL_DisplayMode exact{};
-      exact.w = mode.width;
-      exact.h = mode.height;
-      SDL_DisplayMode closest;
-      if (SDL_GetClosestDisplayMode(0, &exact, &closest) && closest.w == mode.width &&
-          closest.h == mode.height) {
-        SDL_SetWindowDisplayMode(ctx.window, &closest);
-        SDL_SetWindowSize(ctx.window, mode.width, mode.height);
-        flags = SDL_WINDOW_FULLSCREEN;
-      }
-      break;
-    }
-  }
-  if (SDL_SetWindowFullscreen(ctx.window, flags) != 0) return false;
+  // The desktop's own mode on the window's monitor: a mode switch fails on
+  // Wayland, with several monitors and under servers that keep their mode.
+  if (SDL_SetWindowFullscreen(ctx.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
   ctx.fullScreen = true;
   return true;
 }
 
-void TSdlDisplay::ShowFullScreenMenu(bool shown) {
-  ctx.fullScreenMenu = shown;
+void TSdlDisplay::SetScaling(TScaleFilter filter, uint32_t barColour) {
+  ctx.view.SetScaling(filter, barColour);
   ctx.uiFramesPending = 2;
 }
 
@@ -249,37 +289,36 @@ void TSdlDisplay::SetCursor(TCursorShape shape) {
 
 void TSdlDisplay::Present(const TPicture& picture, std::span<const TRect> rects) {
   if (!ctx.renderer) return;
-  bool changed = false;
-  for (const TRect& r : rects) {
-    const int32_t left = std::max(0, r.left);
-    const int32_t top = std::max(0, r.top);
-    const int32_t right = std::min({r.right, ctx.client.width, picture.width});
-    const int32_t bottom = std::min({r.bottom, ctx.client.height, picture.height});
-    if (left >= right || top >= bottom) continue;
-    const SDL_Rect area{left, top, right - left, bottom - top};
-    const uint32_t* first =
-        picture.pixels + static_cast<size_t>(top) * static_cast<size_t>(picture.pitch) + left;
-    SDL_UpdateTexture(ctx.picture, &area, first, picture.pitch * 4);
-    changed = true;
-  }
+  const bool changed = ctx.view.Update(picture, rects);
   if (!changed && ctx.uiFramesPending <= 0) return;
+  // A frame that changed only the picture, in a window whose image keeps
+  // the rest (no menu bar or open menu over the picture): only the changed
+  // parts are drawn and sent to the screen.
+  if (ctx.uiFramesPending <= 0 && ctx.software && !ctx.UiOverPicture() &&
+      ctx.view.DrawChanged(ctx.PictureArea(), ctx.drawnParts)) {
+    SDL_RenderFlush(ctx.renderer);
+    SDL_UpdateWindowSurfaceRects(ctx.window, ctx.drawnParts.data(), static_cast<int>(ctx.drawnParts.size()));
+    return;
+  }
   if (ctx.uiFramesPending > 0) --ctx.uiFramesPending;
   ctx.Redraw();
 }
 
 void TSdlDisplay::Close() {
   if (!ctx.window) return;
-  ImGui_ImplSDLRenderer_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
+  // A window whose renderer could not be made never got its UI.
+  if (ImGui::GetCurrentContext()) {
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
   if (arrow) SDL_FreeCursor(arrow);
   if (busy) SDL_FreeCursor(busy);
-  SDL_DestroyTexture(ctx.picture);
+  ctx.view.Close();
   SDL_DestroyRenderer(ctx.renderer);
   SDL_DestroyWindow(ctx.window);
   ctx.window = nullptr;
   ctx.renderer = nullptr;
-  ctx.picture = nullptr;
 }
 
 }  // namespace platform

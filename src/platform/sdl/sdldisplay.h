@@ -10,13 +10,13 @@ public:
   TSdlDisplay(const TSdlDisplay&) = delete;
   TSdlDisplay& operator=(const TSdlDisplay&) = delete;
 
-  bool Open(const std::string& caption, TSize client, bool software) override;
-  void SetClientSize(TSize client) override;
-  TSize DesktopSize() override;
-  std::vector<TSize> DisplayModes() override;
+  bool Open(const std::string& caption, TSize picture, TSize window, int32_t monitor, bool software) override;
+  void SetWindowSize(TSize window) override;
+  TSize WindowSize() override;
+  TSize DesktopSize(int32_t monitor) override;
+  int32_t Monitor() override;
   bool SetFullScreen(bool on) override;
-  void ShowFullScreenMenu(bool shown) override;
-  int32_t MenuBarHeight() override { return ctx.menuBarHeight; }
+  void SetScaling(TScaleFilter filter, uint32_t barColour) override;
   void SetMenu(const TMenuModel& model) override;
   void SetCursor(TCursorShape shape) override;
   void Present(const TPicture& picture, std::span<const TRect> rects) override;
@@ -26,7 +26,6 @@ private:
   // Starts SDL's video system once; the desktop size and display modes need
   // it as much as the window does.
   bool StartVideo();
-  void CreatePictureTexture();
 
   TSdlContext& ctx;
   bool videoTried = false;

@@ -160,34 +160,53 @@ bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
       return true;
     case SDL_WINDOWEVENT:
       uiFramesPending = 2;
-      if (in.window.event == SDL_WINDOWEVENT_CLOSE)
-        out.kind = TEvent::TKind::Close;
-      else if (in.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-        out.kind = TEvent::TKind::Activate;
-      else if (in.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-        out.kind = TEvent::TKind::Deactivate;
-      else
-        return false;
-      return true;
-    case SDL_MOUSEMOTION:
+      switch (in.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          out.kind = TEvent::TKind::Close;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          out.kind = TEvent::TKind::Activate;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          out.kind = TEvent::TKind::Deactivate;
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FollowWindowSize();
+          return false;
+        default:
+          return false;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      view.Restore();
+      uiFramesPending = 2;
+      return false;
+    case SDL_MOUSEMOTION: {
       if (in.motion.y < menuBarHeight || uiWantsMouse) uiFramesPending = 2;
+      const bool overMenuBar = SlideMenuBar(in.motion.y);
       // An open menu holds the pointer, as a modal menu loop would: the game
       // sees no moves, so the full-screen menu bar stays while the pointer
-      // goes down into a popup.
-      if (window && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) return false;
+      // goes down into a popup. The bar over the picture is no part of it.
+      if (overMenuBar || (window && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))) return false;
       out.kind = TEvent::TKind::MouseMove;
-      ToClient(in.motion.x, in.motion.y, out.x, out.y);
+      ToPicture(in.motion.x, in.motion.y, out.x, out.y);
       return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
       if (uiWantsMouse) {
         uiFramesPending = 2;
         return false;
       }
+      // A press on the bars around the picture is nobody's; a release
+      // anywhere ends a press.
+      const bool onPicture = ToPicture(in.button.x, in.button.y, out.x, out.y);
+      if (in.type == SDL_MOUSEBUTTONDOWN && (!onPicture || (fullScreenMenu && in.button.y < menuBarHeight)))
+        return false;
       out.kind = in.type == SDL_MOUSEBUTTONDOWN ? TEvent::TKind::ButtonDown : TEvent::TKind::ButtonUp;
-      ToClient(in.button.x, in.button.y, out.x, out.y);
       out.button = ButtonOf(in.button.button);
       return true;
+    }
     case SDL_MOUSEWHEEL:
       out.kind = TEvent::TKind::Wheel;
       out.wheelDelta = in.wheel.y * 120;

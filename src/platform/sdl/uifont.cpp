@@ -39,10 +39,16 @@ void ForEachCharacter(std::string_view text, Add&& add) {
 
 }  // namespace
 
-void TUiFont::Open(float pixelSize) {
+void TUiFont::Open(float pixelSize, float scale) {
   size = pixelSize;
+  deviceScale = scale;
   path = FindJapaneseUiFont();
   for (ImWchar c = kFirstPrintable; c <= kLastPrintable; ++c) characters.insert(c);
+  stale = true;
+}
+
+void TUiFont::SetScale(float scale) {
+  deviceScale = scale;
   stale = true;
 }
 
@@ -73,11 +79,16 @@ void TUiFont::Refresh() {
   size_t bytes = 0;
   void* font = path.empty() ? nullptr : LargeBlockMapFile(path, bytes);
   if (font != nullptr && bytes <= size_t(INT_MAX)) {
-    atlas.AddFontFromMemoryTTF(font, int(bytes), size, nullptr, ranges.Data);
+    atlas.AddFontFromMemoryTTF(font, int(bytes), size * deviceScale, nullptr, ranges.Data);
   } else {
     LargeBlockFree(font);
-    atlas.AddFontDefault();
+    ImFontConfig config;
+    config.SizePixels = size * deviceScale;
+    atlas.AddFontDefault(&config);
   }
+  // Laid out in window units, drawn at the device's scale: sharp glyphs on a
+  // hi-DPI screen at the menu bar's usual size.
+  ImGui::GetIO().FontGlobalScale = 1.0f / deviceScale;
   // The renderer's next frame makes the texture of the new atlas.
   ImGui_ImplSDLRenderer_DestroyFontsTexture();
 }

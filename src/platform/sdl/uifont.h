@@ -14,8 +14,11 @@ namespace platform {
 
 class TUiFont {
 public:
-  // Finds the font file; the first Refresh builds the atlas.
-  void Open(float pixelSize);
+  // Finds the font file; the first Refresh builds the atlas. pixelSize is in
+  // window units; the glyphs are rasterised at scale device pixels per unit.
+  void Open(float pixelSize, float scale);
+  // The window moved to a screen of another scale: the atlas is rebuilt.
+  void SetScale(float scale);
   // Adds the characters of a UTF-8 string to those the atlas must hold.
   void Use(std::string_view utf8);
   // Before an ImGui frame begins: rebuilds the atlas when characters were
@@ -25,6 +28,7 @@ public:
 private:
   std::string path;
   float size = 0.0f;
+  float deviceScale = 1.0f;
   std::set<ImWchar> characters;
   bool stale = true;
   // Pairs of first and last character, zero-terminated; ImGui reads them
