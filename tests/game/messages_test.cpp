@@ -41,7 +41,6 @@ struct TFrameInput {
   float wheel = 0.0f;
   int32_t x = 0;
   int32_t y = 0;
-  float wheel = 0.0f;
 };
 
 struct TStory {
