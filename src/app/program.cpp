@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/automation.h"
 #include "app/cdmusic.h"
@@ -272,6 +273,8 @@ void RefuseOffScreenLogWidth(TCommandLine& commandLine) {
   commandLine.logWidth.reset();
 }
 
+void Report(const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); }
+
 // An automation run that stopped before its last frame (a story that never
 // started, a medium that was not found, a quit) fails: its later shots and
 // dumps were never written.
@@ -319,6 +322,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TCommandLine commandLine = ParseCommandLine(options.commandLine);
   RefuseOffScreenLogWidth(commandLine);
   commandLine.ApplyTo(settings);
+  TTextOut textOut(settings, platform.Clipboard(), options.textOut, Report);
 
   TInputState input;
   TGameView view(platform, state, settings, input);
@@ -355,12 +359,19 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   RegisterSettingCommands(router, settings, fontsChanged);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
                          WindowHooks(modes, view, sound, cd, platform.Events(), router, menuBar));
+  router.Register(cmd::kCopyPage, [&view, &textOut] {
+    if (!view.Story()) return;
+    if (const std::optional<TPage> page = view.Story()->PageOnScreen()) textOut.Copy(*page);
+  });
   RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
                                 saves, UserDataFolder(platform.System()), fontsChanged});
 
-  TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
-                  [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); },
-                  {[&menuBar] { menuBar.Update(); }, [&menuBar] { menuBar.RefreshSlotMenus(); }});
+  TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input, Report,
+                  {[&menuBar, &textOut] {
+                     menuBar.Update();
+                     textOut.FollowSettings();
+                   },
+                   [&menuBar] { menuBar.RefreshSlotMenus(); }});
 
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, state, settings);
 
@@ -369,8 +380,10 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   RunGame(
       loop, state, view,
       [&] {
-        return StoryServices(platform, settings, input, random, view, sound, cd, commandLine, options,
-                             windowProc, state, cursors);
+        TGameServices services = StoryServices(platform, settings, input, random, view, sound, cd,
+                                               commandLine, options, windowProc, state, cursors);
+        services.pages = &textOut.Publisher();
+        return services;
       },
       [&menuBar] { menuBar.RefreshSlotMenus(); }, settings, options.automation, platform);
   sound.Close();

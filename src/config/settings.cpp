@@ -84,6 +84,9 @@ const std::array kKeys = {
     TKey{"PlaySubVoice", &TSettings::PlaySubVoice, 1, 1},
     TKey{"PlaySubEnv", &TSettings::PlaySubEnv, 1, 1},
     TKey{"CGMode", &TSettings::CGMode, 0, 0},
+    TKey{"CopyEveryPage", &TSettings::CopyEveryPage, 0, 0},
+    TKey{"TextSocket", &TSettings::TextSocket, 0, 0},
+    TKey{"TextSocketPort", &TSettings::TextSocketPort, kDefaultTextSocketPort, kDefaultTextSocketPort},
 };
 
 // Settings that size or shift something, with the values they can take: a
@@ -105,6 +108,7 @@ const std::array kRanges = {
     TRange{&TSettings::MovieVolume, 0, 4},
     TRange{&TSettings::SystemVolume, 0, 4},
     TRange{&TSettings::SoundBuffer, 0, 2},  // 1, 2 or 4 buffer blocks
+    TRange{&TSettings::TextSocketPort, 1, 65535},
 };
 
 constexpr size_t kSoundEnableIndex = 5;

@@ -13,6 +13,8 @@ constexpr const char* kSettingsFileName = "menu.inf";
 // Appended to the name of a settings file that cannot be read when it is set
 // aside.
 constexpr const char* kUnreadableSuffix = ".unreadable";
+// The port reading tools (texthooker pages) connect to by default.
+constexpr int32_t kDefaultTextSocketPort = 6677;
 
 // One line of the settings file: its fields, split at every "=" and trimmed,
 // and the line as it stood. A line is written back as it stood unless the
@@ -119,6 +121,12 @@ public:
   bool PlaySubVoice;
   bool PlaySubEnv;
   int32_t CGMode;
+  // Our own settings, written after the ones above.
+  // Every new page goes to the clipboard as it starts.
+  bool CopyEveryPage;
+  // The local WebSocket for reading tools runs, on this port.
+  bool TextSocket;
+  int32_t TextSocketPort;
 
 private:
   void ReadFileTable();
