@@ -366,7 +366,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
                                 saves, UserDataFolder(platform.System()), fontsChanged});
 
-  TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input, Report,
+  TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
+                  [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); },
                   {[&menuBar, &textOut] {
                      menuBar.Update();
                      textOut.FollowSettings();
