@@ -68,7 +68,7 @@ bool ParseMouse(std::istringstream& in, const std::string& verb, std::vector<TAc
   return true;
 }
 
-// A key name, optionally after "ctrl+" and "alt+"; a single letter or digit
+// A key name, optionally after "ctrl+", "alt+" and "shift+"; a single letter or digit
 // is that character's key.
 bool ParseKeyName(std::string name, TEvent& event) {
   for (bool more = true; more;) {
@@ -79,6 +79,9 @@ bool ParseKeyName(std::string name, TEvent& event) {
     } else if (name.starts_with("alt+")) {
       event.alt = more = true;
       name.erase(0, 4);
+    } else if (name.starts_with("shift+")) {
+      event.shift = more = true;
+      name.erase(0, 6);
     }
   }
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {

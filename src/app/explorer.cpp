@@ -1,11 +1,13 @@
 #include "app/explorer.h"
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 
 #include "app/program.h"
+#include "app/textoutfile.h"
 #include "platform/headless/headless.h"
 #include "shell/commandline.h"
 
@@ -67,6 +69,13 @@ int TExplorerRun::Run() {
     return 1;
   }
 
+  TPagePublisher pages;
+  std::optional<TTextOutFile> textOutFile;
+  if (!textOut.empty()) {
+    textOutFile.emplace(textOut);
+    pages.Subscribe(*textOutFile);
+    options.pages = &pages;
+  }
   TRouteExplorer explorer(options);
   const TExplorerReport found = explorer.Run();
   std::fputs(found.Text().c_str(), stdout);

@@ -26,4 +26,6 @@ public:
   // The program's switches, scanned as the player's command line: -M (and
   // -N) take the music from the game's ripped CD.
   std::string switches;
+  // Empty: no text-out file.
+  std::filesystem::path textOut;
 };

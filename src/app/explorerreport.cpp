@@ -1,8 +1,9 @@
 #include "app/explorerreport.h"
 
-#include <cstdio>
 #include <fstream>
 #include <utility>
+
+#include "app/jsonstring.h"
 
 namespace {
 
@@ -23,23 +24,6 @@ const char* Heading(std::string_view key) {
   if (key == "missing_files") return "Files that cannot be found";
   if (key == "bad_saves") return "Saves that do not load to the same state";
   return "Script and file errors";
-}
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace

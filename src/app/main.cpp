@@ -17,8 +17,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: orv [switches] [GAME_DIR]\n"
     "       orv --headless [--frames N] [--input FILE] [--shot N:FILE.png]... [--dump N:FILE]...\n"
-    "           [switches] [GAME_DIR]\n"
-    "       orv --explore [--max-steps N] [--report FILE] [-M [-N]] [GAME_DIR]\n"
+    "           [--text-out FILE] [switches] [GAME_DIR]\n"
+    "       orv --explore [--max-steps N] [--report FILE] [--text-out FILE] [-M [-N]] [GAME_DIR]\n"
     "       orv --help | --version\n"
     "\n"
     "Plays the game in GAME_DIR, or the demo game installed with the program.\n"
@@ -32,6 +32,11 @@ constexpr const char* kUsage =
     "  -T   trace the scripts\n"
     "  -W   stay in a window this time\n"
     "  -Xlogwidth=N   backlog text width\n"
+    "\n"
+    "text out (see README.md):\n"
+    "  --text-socket [PORT]   send every new page's text to reading tools over a WebSocket\n"
+    "                         on 127.0.0.1 (PORT: the TextSocketPort setting, 6677 at first)\n"
+    "  --text-out FILE        write every new page to FILE, one JSON object a line\n"
     "\n"
     "automation (no window; see README.md for the input and dump formats):\n"
     "  --headless        run on the headless platform, 33 ms of clock per frame\n"
@@ -57,6 +62,18 @@ struct TMainArgs {
   TAutomation automation;
   TExplorerRun exploration;
 };
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A port of 1 to 65535; throws std::runtime_error otherwise.
+int32_t PortNumber(std::string_view digits) {
+  const int32_t port = digits.size() <= 5 ? std::stoi(std::string(digits)) : 0;
+  if (port < 1 || port > 65535)
+    throw std::runtime_error("--text-socket takes a port from 1 to 65535, not " + std::string(digits));
+  return port;
+}
 
 // Throws std::runtime_error on a bad argument.
 void ParseArgs(int argc, char** argv, TMainArgs& args) {
@@ -86,6 +103,12 @@ void ParseArgs(int argc, char** argv, TMainArgs& args) {
       args.automation.AddShot(value());
     } else if (arg == "--dump") {
       args.automation.AddDump(value());
+    } else if (arg == "--text-out") {
+      args.options.textOut.file = value();
+      args.exploration.textOut = args.options.textOut.file;
+    } else if (arg == "--text-socket") {
+      args.options.textOut.socketPort = 0;
+      if (i + 1 < argc && IsDigits(argv[i + 1])) args.options.textOut.socketPort = PortNumber(argv[++i]);
     } else if (arg.starts_with("--")) {
       throw std::runtime_error("unknown option " + std::string(arg));
     } else if (arg.starts_with("-")) {

@@ -269,6 +269,8 @@ void RefuseOffScreenLogWidth(TCommandLine& commandLine) {
   commandLine.logWidth.reset();
 }
 
+void Report(const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); }
+
 // An automation run that stopped before its last frame (a story that never
 // started, a medium that was not found, a quit) fails: its later shots and
 // dumps were never written.
@@ -330,6 +332,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   TCommandLine commandLine = ParseCommandLine(options.commandLine);
   RefuseOffScreenLogWidth(commandLine);
   commandLine.ApplyTo(settings);
+  TTextOut textOut(settings, platform.Clipboard(), options.textOut, Report);
 
   TInputState input;
   TGameView view(platform, state, settings, input);
@@ -378,14 +381,19 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   RegisterSettingCommands(router, settings, fontsChanged);
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
                          WindowHooks(view, sound, cd, platform.Events(), router, menuBar));
+  router.Register(cmd::kCopyPage, [&view, &textOut] {
+    if (!view.Story()) return;
+    if (const std::optional<TPage> page = view.Story()->PageOnScreen()) textOut.Copy(*page);
+  });
   RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
                                 saves, UserDataFolder(platform.System()), fontsChanged});
 
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
                   [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); },
-                  {[&menuBar, &modes] {
+                  {[&menuBar, &modes, &textOut] {
                      modes.FollowWindow();
                      menuBar.Update();
+                     textOut.FollowSettings();
                    },
                    [&menuBar] { menuBar.RefreshSlotMenus(); }});
 
@@ -402,6 +410,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
         TGameServices services = StoryServices(platform, settings, input, random, view, sound, cd,
                                                commandLine, options, windowProc, state, cursors);
         services.saveLoadPage = &saveLoadPage;
+        services.pages = &textOut.Publisher();
         return services;
       },
       [&menuBar] { menuBar.RefreshSlotMenus(); }, settings, options.automation, platform);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/textout.h"
 #include "platform/platform.h"
 
 class TAutomation;
@@ -20,6 +21,8 @@ struct TProgramOptions {
   std::string commandLine;
   // Set in automation mode (the platform is then the headless one).
   TAutomation* automation = nullptr;
+  // The text-out file and the switch for the reading tools' socket.
+  TTextOutOptions textOut;
 };
 
 constexpr const char* kDemoFolder = "demo";

@@ -233,6 +233,7 @@ void TRouteExplorer::NewGame() {
   };
   services.quit = [this] { storyOver = true; };
   services.endRun = [this] { storyOver = true; };
+  services.pages = options.pages;
   services.openMovie = [](const std::filesystem::path&) {
     return platform::SyntheticMovie(kSyntheticMovieFrames);
   };

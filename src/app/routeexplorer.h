@@ -36,6 +36,7 @@
 #include "script/instruction.h"
 
 class TGame;
+class TPagePublisher;
 struct TCdMusic;
 
 namespace platform {
@@ -62,6 +63,8 @@ struct TExplorerOptions {
   // are checked against the track list and the disc instead of the pack.
   bool cdMusic = false;
   bool cdListLocal = false;
+  // Told of every page the routes show, replays included; null: nobody.
+  TPagePublisher* pages = nullptr;
 };
 
 class TRouteExplorer {

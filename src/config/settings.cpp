@@ -91,6 +91,9 @@ const std::array kKeys = {
     TKey{"ScaleFilter", &TSettings::ScaleFilter, 0, 0, true},
     TKey{"BarColor", &TSettings::BarColor, 0, 0, true},
     TKey{"FullScreenDisplay", &TSettings::FullScreenDisplay, 0, 0, true},
+    TKey{"CopyEveryPage", &TSettings::CopyEveryPage, 0, 0, true},
+    TKey{"TextSocket", &TSettings::TextSocket, 0, 0, true},
+    TKey{"TextSocketPort", &TSettings::TextSocketPort, kDefaultTextSocketPort, kDefaultTextSocketPort, true},
 };
 
 // Settings that size or shift something, with the values they can take: a
@@ -116,6 +119,7 @@ const std::array kRanges = {
     TRange{&TSettings::WindowHeight, 0, kLargestWindowSide},
     TRange{&TSettings::ScaleFilter, 0, 2},  // sharp, smooth, integer
     TRange{&TSettings::FullScreenDisplay, 0, kLargestDisplayIndex},
+    TRange{&TSettings::TextSocketPort, 1, 65535},
 };
 
 constexpr size_t kSoundEnableIndex = 5;

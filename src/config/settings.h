@@ -20,6 +20,8 @@ constexpr const char* kUnreadableSuffix = ".unreadable";
 // Bounds of the window settings a hand-edited file may ask for.
 constexpr int32_t kLargestWindowSide = 16384;
 constexpr int32_t kLargestDisplayIndex = 63;
+// The port reading tools (texthooker pages) connect to by default.
+constexpr int32_t kDefaultTextSocketPort = 6677;
 
 // One line of the settings file: its fields, split at every "=" and trimmed,
 // and the line as it stood. A line is written back as it stood unless the
@@ -138,6 +140,11 @@ public:
   int32_t BarColor;
   // The monitor the window goes full screen on (SDL's display index).
   int32_t FullScreenDisplay;
+  // Every new page goes to the clipboard as it starts.
+  bool CopyEveryPage;
+  // The local WebSocket for reading tools runs, on this port.
+  bool TextSocket;
+  int32_t TextSocketPort;
 
 private:
   void ReadFileTable();

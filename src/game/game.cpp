@@ -18,7 +18,7 @@ TGame::TGame(TGameServices given)
       music(FileLayerLocator(), services.clock),
       voices(services.sound, FileLayerLocator(), FileLayerLoader()),
       messages({scripts.system, scripts.interpreter, scripts.readState, scripts.history, text, voices, push,
-                textVariables, services.renderer, [this] { return LoadContext(); }}),
+                textVariables, services.renderer, [this] { return LoadContext(); }, services.pages}),
       lastSound(SoundSettingsOf(services.settings)),
       zapping({&scripts.system, &text, &music, &graphics},
               [this](int32_t target) { scripts.system.Jump(target); }),
@@ -215,6 +215,11 @@ screens::TWindowBarServices TGame::WindowBarServices() {
   };
   s.replayVoice = [this](screens::TScreenContext& context) { return messages.ReplayVoice(context.settings); };
   return s;
+}
+
+std::optional<TPage> TGame::PageOnScreen() {
+  if (!messages.WindowExists()) return std::nullopt;
+  return PageOf(*text.At(0), scripts.system.Unique(), messages.CurrentMessage());
 }
 
 bool TGame::WindowsShown(const script::TStepContext& context) const {

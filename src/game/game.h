@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "config/inputstate.h"
@@ -19,6 +20,7 @@
 #include "game/extrascommands.h"
 #include "game/messagecommands.h"
 #include "game/moviecommands.h"
+#include "game/pagepublisher.h"
 #include "game/pagescreencommands.h"
 #include "game/picturecommands.h"
 #include "game/pushcommands.h"
@@ -82,6 +84,8 @@ struct TGameServices {
   // The page of the save and load screens, kept for the whole process;
   // null: kept for this run only.
   int32_t* saveLoadPage = nullptr;
+  // Told of every new page (the text-out sinks); null: nobody reads along.
+  TPagePublisher* pages = nullptr;
 };
 
 class TGame {
@@ -127,6 +131,8 @@ public:
   TAllText& Text() { return text; }
   TGraphicComponent& Graphics() { return graphics; }
   const TMessageCommands& Messages() const { return messages; }
+  // The newest page on screen, as a reader copies it; empty without one.
+  std::optional<TPage> PageOnScreen();
   TSaveSystem& Saves() { return saves; }
   const TChoiceCommands& Choices() const { return choiceCommands; }
   const TTransitionCommands& Transitions() const { return transitions; }

@@ -5,6 +5,7 @@
 
 #include "config/inputstate.h"
 #include "config/settings.h"
+#include "game/pagepublisher.h"
 #include "game/readmarking.h"
 #include "graphics/voveruv.h"
 #include "save/pushobject.h"
@@ -95,6 +96,7 @@ void TMessageCommands::ShowMessage(const TInstruction& in, const TMessageOperand
   const TMadeMessage made =
       MakeMessage(c.text, {body, operands.named, name, read, links}, &c.variables, c.renderer);
   while (c.text.Count() > kMaxMessageWindows) c.text.RemoveAt(c.text.Count() - 1, true);
+  if (c.pages && made.text) c.pages->Publish(PageOf(*made.text, currentUnique, currentMessage));
   if (!read && settings.Skip && settings.SkipMode == kSkipModeStopAtUnread) settings.Skip = false;
   StartVoice(operands, context);
   MarkReadAndRecord(currentMessage, made.backlogLines);

@@ -14,6 +14,7 @@
 #include "text/messagepainter.h"
 
 class TAllText;
+class TPagePublisher;
 class TPushObject;
 class TReadList;
 class TSortList;
@@ -51,6 +52,8 @@ public:
     VOveruv* renderer;
     // What the restored pages of op 134 are rebuilt with.
     std::function<TLoadContext()> loadContext;
+    // Told of every new page; null where nobody reads along.
+    TPagePublisher* pages = nullptr;
   };
 
   explicit TMessageCommands(TContext context);
@@ -61,6 +64,8 @@ public:
   // The newest page was read before (skipping of read text).
   bool NewestRead() const;
   bool WindowExists() const;
+  // The number of the newest page's message; -1 before the first.
+  int32_t CurrentMessage() const { return currentMessage; }
   // A followed link goes to the history as an entry of the message that
   // holds it, and the pages are pushed for op 134.
   void RecordLink();

@@ -27,7 +27,7 @@ struct TEvent {
     ButtonDown,  // x, y, button
     ButtonUp,    // x, y, button
     Wheel,       // wheelDelta: 120 per notch, positive away from the user
-    KeyDown,     // key, repeat, ctrl, alt
+    KeyDown,     // key, repeat, ctrl, alt, shift
     KeyUp,       // key
     Char,        // character: a Unicode code point typed
     Close,       // the user asked to close the window
@@ -47,6 +47,7 @@ struct TEvent {
   bool repeat = false;
   bool ctrl = false;
   bool alt = false;
+  bool shift = false;
   int32_t wheelDelta = 0;
   uint32_t character = 0;
   int32_t command = 0;

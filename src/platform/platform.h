@@ -119,6 +119,15 @@ public:
   virtual ~TInstanceLock() = default;
 };
 
+// The desktop's clipboard, for text (UTF-8).
+class TClipboard {
+public:
+  virtual ~TClipboard() = default;
+  // False when the desktop did not take it.
+  virtual bool SetText(const std::string& utf8) = 0;
+  virtual std::string Text() = 0;
+};
+
 // Folders and process-level services.
 class TSystem {
 public:
@@ -144,6 +153,7 @@ public:
   virtual TDisplay& Display() = 0;
   virtual TDialogs& Dialogs() = 0;
   virtual TSystem& System() = 0;
+  virtual TClipboard& Clipboard() = 0;
   // The sound output; null when there is none (the game then runs silent).
   virtual std::unique_ptr<TAudioDevice> OpenAudio() = 0;
   // The rasteriser the game's fonts come from, owned by the caller; null

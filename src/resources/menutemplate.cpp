@@ -60,6 +60,7 @@ TMenuItem GameMenu() {
                               Item(cmd::kSaveMenu, kSaveMenuText), Item(cmd::kLoadMenu, kLoadMenuText),
                               Item(cmd::kQuickSave, "クイックセーブ(&Q)\tCtrl+S"), QuickLoadPopup(),
                               Separator(), Item(cmd::kCapture, "画面キャプチャ(&C)\tCtrl+C"),
+                              Item(cmd::kCopyPage, "テキストをコピー(&T)\tCtrl+Shift+C"),
                               Item(cmd::kOpenSaveFolder, "セーブデータフォルダを開く(&E)"), Separator(),
                               Item(cmd::kExit, "終了(&X)")});
 }
@@ -90,7 +91,9 @@ TMenuItem TextMenu() {
                                                          Item(cmd::kFontWidthBold, "太め(&B)")}),
                                 Popup("文字の装飾(&D)", {Item(cmd::kDecorationNone, "無し(&N)"),
                                                          Item(cmd::kDecorationShadow, "影(&S)"),
-                                                         Item(cmd::kDecorationFrame, "枠(&F)")})});
+                                                         Item(cmd::kDecorationFrame, "枠(&F)")}),
+                                Separator(), Item(cmd::kCopyEveryPage, "新しいテキストを毎回コピーする(&C)"),
+                                Item(cmd::kTextSocket, "テキストを読み取りツールに送る(&W)")});
 }
 
 TMenuItem SoundMenu() {

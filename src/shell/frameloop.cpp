@@ -28,7 +28,7 @@ void TFrameLoop::BeginRun() {
 platform::TEvent TranslateAccelerator(const platform::TEvent& event) {
   if (event.kind != platform::TEvent::TKind::KeyDown || (!event.ctrl && !event.alt)) return event;
   const uint32_t key = event.key == platform::TKey::Enter ? '\r' : event.character;
-  const int32_t command = AcceleratorCommand(key, event.ctrl, event.alt);
+  const int32_t command = AcceleratorCommand(key, event.ctrl, event.alt, event.shift);
   if (command == 0) return event;
   platform::TEvent translated;
   translated.kind = platform::TEvent::TKind::Command;

@@ -51,6 +51,8 @@ std::vector<TSettingItem> MakeRows() {
       Toggle(cmd::kLogMode, &TSettings::LogMode),
       Toggle(cmd::kNoConfirmDialog, &TSettings::NoConfirmDialog),
       Toggle(cmd::kAutoSave, &TSettings::AutoSave),
+      Toggle(cmd::kCopyEveryPage, &TSettings::CopyEveryPage),
+      Toggle(cmd::kTextSocket, &TSettings::TextSocket),
       Toggle(cmd::kAutoMode, &TSettings::AutoMode),
       Value(cmd::kFontWidthNormal, &TSettings::FontWidth, 0),
       Value(cmd::kFontWidthBold, &TSettings::FontWidth, 1),

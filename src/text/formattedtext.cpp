@@ -244,6 +244,11 @@ int32_t TFormattedText::LineLength(int32_t i) const {
   return i >= 0 && i < linesUsed ? lineLengths[size_t(i)] : 0;
 }
 
+std::span<const TTextUnit> TFormattedText::Expanded() const {
+  const auto end = std::find(expanded.begin(), expanded.end(), kUnitEnd);
+  return {expanded.data(), size_t(end - expanded.begin())};
+}
+
 TTextUnit TFormattedText::GridUnit(int32_t row, int32_t column) const {
   if (row < 0 || row >= lines || column < 0 || column >= gridStride) return kUnitEnd;
   return grid[size_t(row * gridStride + column)];

@@ -57,6 +57,9 @@ public:
   // The unit at (row, column) of the grid; 0 outside it.
   TTextUnit GridUnit(int32_t row, int32_t column) const;
   std::span<const TTextUnit> Source() const { return source; }
+  // The text as Layout expanded it (escapes and string variables resolved,
+  // line breaks still escapes), up to its end.
+  std::span<const TTextUnit> Expanded() const;
 
   // The variables a loaded record lays itself out with.
   void SetVariables(const TTextVariables* view) { variables = view; }

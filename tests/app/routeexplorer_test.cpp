@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/files.h"
@@ -194,6 +195,22 @@ TEST_F(RouteExplorer, TheCommandReportsAndFailsOnAFault) {
       << testsupport::ReadText(dir.path / "stderr.txt");
   EXPECT_NE(testsupport::ReadText(text).find("faults: 0\n"), std::string::npos);
   EXPECT_EQ(RunOrv("--max-steps 0"), 2);
+}
+
+// With --text-out every page the routes show goes to the file, one line
+// each, as many as the summary counts; the demo starts with its first page.
+TEST_F(RouteExplorer, TheTextOutFileHoldsEveryPageShown) {
+  const auto pages = dir.path / "pages.jsonl";
+  ASSERT_EQ(RunOrv("--text-out '" + pages.string() + "'"), 0);
+  const std::string written = testsupport::ReadText(pages);
+  const std::string summary = testsupport::ReadText(dir.path / "stdout.txt");
+  const size_t shown = summary.find(" reached, ");
+  ASSERT_NE(shown, std::string::npos) << summary;
+  EXPECT_EQ(std::to_string(std::count(written.begin(), written.end(), '\n')),
+            summary.substr(shown + 10, summary.find(' ', shown + 10) - shown - 10));
+  EXPECT_TRUE(written.starts_with(
+      R"({"name": "", "text": "夜の駅。最後の電車が出たあと、ホームには誰もいない。", "module": 2, "message": 0})"
+      "\n"));
 }
 
 }  // namespace

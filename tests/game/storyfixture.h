@@ -17,6 +17,7 @@ struct TStory {
   TGameServices Services(std::unique_ptr<script::TModuleSource> modules) {
     TGameServices services{settings, input, random};
     services.modules = std::move(modules);
+    services.pages = &pages;
     return services;
   }
   void Frames(int count, const std::vector<int>& clicks = {}) {
@@ -34,6 +35,8 @@ struct TStory {
   TSettings settings;
   TInputState input;
   qelib::TRandom random;
+  // Every new page is published here.
+  TPagePublisher pages;
   TGame game;
 };
 

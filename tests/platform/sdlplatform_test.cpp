@@ -9,8 +9,10 @@
 
 #include "app/pngfile.h"
 #include "platform/platform.h"
+#include "resources/commandids.h"
 #include "resources/dialogs.h"
 #include "shell/displaymodes.h"
+#include "shell/frameloop.h"
 #include "shell/menubar.h"
 #include "shell/windowproc.h"
 #include "support/files.h"
@@ -124,6 +126,33 @@ TEST_F(SdlPlatformTest, TerminationSignalsQuitWithoutAsking) {
     Push(Key(SDLK_ESCAPE));  // would answer an exit question with "いいえ"
     EXPECT_TRUE(PumpAll(proc)) << signal;
   }
+}
+
+// Ctrl+Shift+C is the copy key and Ctrl+C stays the screen capture; the
+// clipboard holds the page's UTF-8 text as the desktop hands it back.
+TEST_F(SdlPlatformTest, CtrlShiftCCopiesThroughTheDesktopClipboard) {
+  // The window's own first events (the focus, the pointer) come first.
+  SDL_Delay(100);
+  for (TEvent event; sdl->Events().Poll(event);) {
+  }
+  SDL_Event key = Key(SDLK_c);
+  key.key.keysym.mod = KMOD_LCTRL | KMOD_LSHIFT;
+  Push(key);
+  TEvent event;
+  while (sdl->Events().Poll(event) && event.kind != TEvent::TKind::KeyDown) {
+  }
+  ASSERT_EQ(event.kind, TEvent::TKind::KeyDown);
+  EXPECT_TRUE(event.ctrl && event.shift);
+  EXPECT_EQ(TranslateAccelerator(event).command, cmd::kCopyPage);
+  event.shift = false;
+  EXPECT_EQ(TranslateAccelerator(event).command, cmd::kCapture);
+
+  const std::string page = "ミナ\u3000こんばんは。\n今夜は星がよく見えるね。";
+  ASSERT_TRUE(sdl->Clipboard().SetText(page));
+  char* held = SDL_GetClipboardText();
+  EXPECT_EQ(std::string(held), page);
+  SDL_free(held);
+  EXPECT_EQ(sdl->Clipboard().Text(), page);
 }
 
 TEST_F(SdlPlatformTest, PresentingAPictureSucceeds) {

@@ -70,6 +70,7 @@ protected:
                                   services, dir.path / "user", [this] { ++fontRebuilds; }});
     router.Register(cmd::kFullScreen, [] {});
     router.Register(cmd::kResolutionFirst, kResolutionCount, [](int32_t) {});
+    router.Register(cmd::kCopyPage, [] {});
   }
 
   // What the window procedure does with a chosen item.

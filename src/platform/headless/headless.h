@@ -108,6 +108,18 @@ private:
   std::filesystem::path root;
 };
 
+// The clipboard is a string the test reads.
+class THeadlessClipboard : public TClipboard {
+public:
+  bool SetText(const std::string& utf8) override {
+    text = utf8;
+    return true;
+  }
+  std::string Text() override { return text; }
+
+  std::string text;
+};
+
 class THeadlessPlatform : public TPlatform {
 public:
   // folderRoot holds the data and config homes; empty means the real ones.
@@ -118,6 +130,7 @@ public:
   TDisplay& Display() override { return display; }
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return *system; }
+  TClipboard& Clipboard() override { return clipboard; }
   std::unique_ptr<TAudioDevice> OpenAudio() override;
   // The pinned font file when it is installed, so that pictures are the same
   // on every machine; otherwise fontconfig's choice.
@@ -127,6 +140,7 @@ public:
   THeadlessEvents events{clock};
   THeadlessDisplay display;
   THeadlessDialogs dialogs;
+  THeadlessClipboard clipboard;
   std::unique_ptr<TSystem> system;
 };
 

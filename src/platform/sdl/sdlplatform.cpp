@@ -114,6 +114,18 @@ private:
   TClock& clock;
 };
 
+// SDL owns the selection while the program runs (X11, Wayland).
+class TSdlClipboard : public TClipboard {
+public:
+  bool SetText(const std::string& utf8) override { return SDL_SetClipboardText(utf8.c_str()) == 0; }
+  std::string Text() override {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  }
+};
+
 class TSdlPlatform : public TPlatform {
 public:
   TSdlPlatform() {
@@ -134,6 +146,7 @@ public:
   TDisplay& Display() override { return display; }
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return system; }
+  TClipboard& Clipboard() override { return clipboard; }
   std::unique_ptr<TAudioDevice> OpenAudio() override { return CreateSdlAudioDevice(); }
   std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() override { return CreateFreeTypeRasteriser(); }
 
@@ -144,6 +157,7 @@ private:
   TSdlDisplay display{ctx};
   TSdlDialogs dialogs{ctx};
   TPosixSystem system;
+  TSdlClipboard clipboard;
 };
 
 }  // namespace
@@ -218,6 +232,7 @@ bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
       out.repeat = in.key.repeat != 0;
       out.ctrl = (in.key.keysym.mod & KMOD_CTRL) != 0;
       out.alt = (in.key.keysym.mod & KMOD_ALT) != 0;
+      out.shift = (in.key.keysym.mod & KMOD_SHIFT) != 0;
       out.character = in.key.keysym.sym < 0x80 ? static_cast<uint32_t>(in.key.keysym.sym) : 0;
       return true;
     case SDL_TEXTINPUT:
