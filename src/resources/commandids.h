@@ -88,9 +88,9 @@ constexpr int32_t kAutoMode = 40070;
 
 // Text out: the page to the clipboard, every new page to the clipboard,
 // every new page to the reading tools' local WebSocket.
-constexpr int32_t kCopyPage = 43101;
-constexpr int32_t kCopyEveryPage = 43102;
-constexpr int32_t kTextSocket = 43103;
+constexpr int32_t kCopyPage = 43111;
+constexpr int32_t kCopyEveryPage = 43112;
+constexpr int32_t kTextSocket = 43113;
 
 // Items removed from the menu when the window is created.
 constexpr int32_t kSubSound = 42402;

@@ -27,11 +27,10 @@ TEST_F(SettingsFileTest, FirstRunWritesEveryKeyInSaveOrder) {
   EXPECT_NE(text.find("\r\nFontName=MS Gothic\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nTextColorBackground=0x80000000\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nCVList=0xffffffff\r\n"), std::string::npos);
-  // The program's own settings follow the 59 described ones.
-  EXPECT_TRUE(
-      text.ends_with("CGMode=0x00000000\r\nCopyEveryPage=0x00000000\r\nTextSocket=0x00000000\r\n"
-                     "TextSocketPort=0x00001a15\r\n"));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 62);
+  // The program's own settings are written only once they differ from
+  // their defaults, so a first run writes the 59 described ones alone.
+  EXPECT_TRUE(text.ends_with("CGMode=0x00000000\r\n"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 59);
 }
 
 TEST_F(SettingsFileTest, ReadsTrimmedFieldsAndSignedValues) {
