@@ -237,6 +237,9 @@ files::TFileHooks FileHooks(platform::TPlatform& platform) {
   hooks.insertMedium = [&platform](const std::string& text) {
     return ModalDialog(platform.Dialogs(), kDialogInsertMedium, text) == 1;
   };
+  hooks.writeError = [&platform](const std::string& file) {
+    ModalDialog(platform.Dialogs(), kDialogWriteError, file);
+  };
   hooks.postQuit = [&platform] {
     platform::TEvent quit;
     quit.kind = platform::TEvent::TKind::Quit;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "platform/filesync.h"
+#include "platform/filewrite.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +26,7 @@ TFile& TFile::operator=(TFile&& other) noexcept {
       }
     }
     buffer = std::move(other.buffer);
+    output = std::move(other.output);
     target = std::move(other.target);
     temporary = std::move(other.temporary);
     size = other.size;
@@ -65,9 +66,8 @@ TFile TFile::OpenForWrite(const fs::path& file) {
   std::error_code error;
   if (file.filename().empty() || fs::is_directory(file, error)) return result;
   const fs::path temporary = TemporaryFor(file);
-  auto buffer = std::make_unique<std::filebuf>();
-  if (!buffer->open(temporary, std::ios::out | std::ios::binary | std::ios::trunc)) return result;
-  result.buffer = std::move(buffer);
+  result.output = platform::TWriteHandle::Create(temporary);
+  if (!result.output.Valid()) return result;
   result.target = file;
   result.temporary = temporary;
   result.writing = true;
@@ -91,34 +91,29 @@ bool TFile::Seek(uint64_t offset) {
 
 size_t TFile::Write(const void* data, size_t length) {
   if (!Valid() || !writing || failed) return 0;
-  const std::streamsize put =
-      buffer->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(length));
-  const size_t written = put > 0 ? static_cast<size_t>(put) : 0;
-  if (written != length) failed = true;
-  size += written;
-  return written;
+  if (!output.Write(data, length)) {
+    failed = true;
+    return 0;
+  }
+  size += length;
+  return length;
 }
 
 bool TFile::Close() {
   if (!Valid()) return false;
-  const bool closed = buffer->close() != nullptr;
-  buffer.reset();
-  if (!writing) return closed;
-  writing = false;
-  std::error_code error;
-  if (!closed || failed) {
-    fs::remove(temporary, error);
-    return false;
+  if (!writing) {
+    const bool closed = buffer->close() != nullptr;
+    buffer.reset();
+    return closed;
   }
+  writing = false;
   // The bytes reach the disk before the rename, and the rename before the
   // write counts as done: after a power cut the target holds either the
   // previous file or the whole new one, never an empty one.
-  if (!platform::SyncFile(temporary)) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
+  const bool synced = !failed && output.Sync();
+  const bool closed = output.Close();
+  if (!synced || !closed || !platform::RenameFile(temporary, target)) {
+    std::error_code error;
     fs::remove(temporary, error);
     return false;
   }
@@ -128,8 +123,9 @@ bool TFile::Close() {
 
 void TFile::Discard() {
   if (!Valid()) return;
-  buffer->close();
+  if (buffer) buffer->close();
   buffer.reset();
+  output.Close();
   if (writing) {
     std::error_code error;
     fs::remove(temporary, error);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "files/bytesource.h"
+#include "platform/filewrite.h"
 
 class TFile final : public TByteSource {
 public:
@@ -33,7 +34,7 @@ public:
   // Creates or truncates the temporary beside file; invalid when it cannot.
   static TFile OpenForWrite(const std::filesystem::path& file);
 
-  bool Valid() const { return buffer != nullptr; }
+  bool Valid() const { return buffer != nullptr || output.Valid(); }
   bool Writing() const { return writing; }
   // The file read, or the target of a write.
   const std::filesystem::path& RealPath() const { return target; }
@@ -53,7 +54,8 @@ public:
   void Discard();
 
 private:
-  std::unique_ptr<std::filebuf> buffer;
+  std::unique_ptr<std::filebuf> buffer;  // reading
+  platform::TWriteHandle output;         // writing: the temporary
   std::filesystem::path target;
   std::filesystem::path temporary;
   uint64_t size = 0;

@@ -6,6 +6,7 @@
 
 #include "files/filestate.h"
 #include "files/names.h"
+#include "platform/filewrite.h"
 #include "qelib/codepage.h"
 
 namespace fs = std::filesystem;
@@ -204,10 +205,11 @@ bool ReplaceFile(std::string_view target, std::string_view source) {
   const fs::path to = ResolvePath(target, false);
   const fs::path from = ResolvePath(source, false);
   if (to.empty() || from.empty()) return false;
+  if (IsFile(from)) return platform::RenameFile(from, to);
+  // A missing source still clears the target, as shifting an empty slot does.
   std::error_code error;
   if (IsFile(to)) fs::remove(to, error);
-  fs::rename(from, to, error);
-  return !error;
+  return false;
 }
 
 int32_t CountEntries(std::string_view virtualFolder) {

@@ -1,6 +1,8 @@
 // Set-up, folders and the dialogs of the file layer.
 #include "files/files.h"
 
+#include <cstdio>
+
 #include "files/filestate.h"
 #include "files/names.h"
 #include "qelib/codepage.h"
@@ -64,6 +66,14 @@ void ReportFileError(std::string_view cp932Text) {
   const std::string text = qelib::Cp932ToUtf8(cp932Text);
   if (const auto& hook = State().hooks.fileError; hook && hook(text)) return;
   Quit(text);
+}
+
+void ReportWriteError(const std::string& file) {
+  if (const auto& hook = State().hooks.writeError) {
+    hook(file);
+  } else {
+    std::fprintf(stderr, "orv: %s could not be written; the previous file is kept\n", file.c_str());
+  }
 }
 
 void AskForMedium(std::string_view utf8Text) {

@@ -49,6 +49,9 @@ struct TFileHooks {
   std::function<void(bool busy)> busyCursor;
   // Posts the quit message; called just before TFileError is thrown.
   std::function<void()> postQuit;
+  // Tells the player once that a file could not be written and the previous
+  // one was kept; the game goes on.
+  std::function<void(const std::string& text)> writeError;
 };
 
 // The local date and time of a file's last write, laid out like the
@@ -128,7 +131,8 @@ TFileTime FileTime(const TFile& file);
 TFileTime FileTimeOf(const std::filesystem::path& file);
 
 bool DeleteFile(std::string_view virtualPath);
-// Deletes the target when it exists and renames the source to it.
+// Renames the source over the target in one step (the target stays whole
+// when the rename fails); a missing source deletes the target.
 bool ReplaceFile(std::string_view target, std::string_view source);
 
 // Entries of a folder whose names do not begin with ".", in byte order of
@@ -159,5 +163,8 @@ bool WriteRealFileAll(const std::filesystem::path& file, const void* buffer, siz
 // Reports a failure through dialog 106: returns after "OK", posts the quit
 // message and throws TFileError otherwise. The text is code page 932.
 void ReportFileError(std::string_view cp932Text);
+// Tells the player through the write-error hook (stderr without one) that the
+// file (a virtual or real path, UTF-8) was not written.
+void ReportWriteError(const std::string& file);
 
 }  // namespace files

@@ -13,8 +13,12 @@ namespace {
 // Captures are plain pictures: no alpha channel.
 constexpr int32_t kOpaqueRequest = 1;
 
+// A capture that cannot be written is told once and given up.
 bool WriteCapture(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
-  return !bytes.empty() && files::WriteRealFileAll(file, bytes.data(), bytes.size());
+  if (bytes.empty()) return false;
+  if (files::WriteRealFileAll(file, bytes.data(), bytes.size())) return true;
+  files::ReportWriteError(file.string());
+  return false;
 }
 
 }  // namespace

@@ -141,21 +141,37 @@ bool TSaveSystem::SaveSlot(int32_t firstSlot, int32_t rotation, bool force) {
         "no state to save into slot %d yet: a save is possible once a message is shown", firstSlot);
     return false;
   }
-  SaveGlobalData();
+  const bool globalWritten = WriteGlobalData();
   slot.time = LocalTimeNow();
   slot.caption = save::CaptionPrefix(caption);
   slot.state.assign(state.begin(), state.begin() + used);
   const std::vector<uint8_t> image = save::WriteSlotFile(slot, context.random);
-  if (rotation <= 1)
-    return files::WriteFileAll(SlotFileName(firstSlot), image.data(), image.size(), true) > 0;
-
-  if (files::WriteFileAll(kStagingFile, image.data(), image.size(), true) == 0) return false;
-  for (int32_t n = rotation - 1; n >= 1; --n) {
-    if (FileExists(SlotFileName(firstSlot + n - 1)))
-      files::ReplaceFile(SlotFileName(firstSlot + n), SlotFileName(firstSlot + n - 1));
+  // One failure, one message: the slot's, or the global file's when only it
+  // failed.
+  if (!WriteSlotImage(firstSlot, rotation, image)) {
+    files::ReportWriteError(SlotFileName(firstSlot));
+    return false;
   }
-  if (!files::ReplaceFile(SlotFileName(firstSlot), kStagingFile)) return false;
+  if (!globalWritten) files::ReportWriteError(kGlobalFile);
   if (firstSlot >= kQuickSlotFirst) quickSaveSeen = true;
+  return true;
+}
+
+// A rotation moves each file one number up, the oldest first; a move that
+// fails stops it, so every earlier save is still in some file, and the new one
+// is not written.
+bool TSaveSystem::WriteSlotImage(int32_t firstSlot, int32_t rotation, const std::vector<uint8_t>& image) {
+  if (rotation <= 1)
+    return files::WriteFileAll(SlotFileName(firstSlot), image.data(), image.size(), false) > 0;
+  if (files::WriteFileAll(kStagingFile, image.data(), image.size(), false) == 0) return false;
+  for (int32_t n = rotation - 1; n >= 0; --n) {
+    const std::string from = n == 0 ? std::string(kStagingFile) : SlotFileName(firstSlot + n - 1);
+    if (n > 0 && !FileExists(from)) continue;
+    if (!files::ReplaceFile(SlotFileName(firstSlot + n), from)) {
+      files::DeleteFile(kStagingFile);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -280,13 +296,17 @@ void TSaveSystem::LoadGlobalData() {
 }
 
 void TSaveSystem::SaveGlobalData() {
+  if (!WriteGlobalData()) files::ReportWriteError(kGlobalFile);
+}
+
+bool TSaveSystem::WriteGlobalData() {
   const std::vector<TRecordEntry> table = GlobalTable();
   std::vector<uint8_t> body(static_cast<size_t>(SerialisedSize(table.data())));
   int32_t length = 0;
   Serialise(table.data(), body.data(), static_cast<int32_t>(body.size()), length);
   body.resize(static_cast<size_t>(length));
   const std::vector<uint8_t> image = save::WriteGlobalFile(body, context.random);
-  files::WriteFileAll(kGlobalFile, image.data(), image.size(), true);
+  return files::WriteFileAll(kGlobalFile, image.data(), image.size(), false) > 0;
 }
 
 std::string TSaveSystem::Dump(bool withSlotFiles) {

@@ -100,7 +100,8 @@ public:
   bool AutoSaveBeforeChoice(script::TStepContext& context);
   bool AutoSaveBeforeRoutes(script::TStepContext& context);
 
-  // The global file, read at the start of a run and written at its end.
+  // The global file, read at the start of a run and written at its end. A
+  // write that fails keeps the previous file and tells the player once.
   void LoadGlobalData();
   void SaveGlobalData();
 
@@ -117,6 +118,9 @@ private:
              const uint32_t* filter, int32_t& position);
   bool AutoSave(script::TStepContext& context, bool enabled);
   TBitmap Thumbnail();
+  // Writes without telling anyone; false when the previous file was kept.
+  bool WriteGlobalData();
+  bool WriteSlotImage(int32_t firstSlot, int32_t rotation, const std::vector<uint8_t>& image);
 
   TContext context;
   std::vector<uint8_t> state;

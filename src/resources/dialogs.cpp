@@ -33,6 +33,10 @@ const std::array kDialogs = {
             "フルスクリーン化失敗",
             {"要求する画面サイズに対応していません"},
             {{kButtonOk, "OK"}}},
+    TDialog{kDialogWriteError,
+            "書き込みエラー",
+            {"ファイルを書き込めませんでした。\n前のファイルはそのまま残っています。", ""},
+            {{kButtonOk, "OK"}}},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ enum TDialogId : int32_t {
   kDialogInsertMedium = 107,
   kDialogRestart = 108,
   kDialogFullScreenFailed = 115,
+  kDialogWriteError = 116,
 };
 
 // Button ids of the templates.

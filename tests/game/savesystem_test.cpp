@@ -6,13 +6,21 @@
 
 #include "qelib/codepage.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <tuple>
 
 #include "../script/modulebuilder.h"
 #include "files/files.h"
+#include "game/capture.h"
 #include "game/game.h"
+#include "platform/filewrite.h"
+#include "save/slotfile.h"
 #include "script/opcodetable.h"
 
 namespace {
@@ -153,7 +161,7 @@ TEST_F(TSaveFolder, ElevenQuickSavesKeepTheNewestTen) {
 }
 
 // A quick save whose file cannot be written leaves all ten files as they
-// were (the player is asked, and quits here).
+// were; the save is refused and the game goes on.
 TEST_F(TSaveFolder, AFailedQuickSaveKeepsEveryFile) {
   TStory story;
   story.Frames(1);
@@ -161,7 +169,7 @@ TEST_F(TSaveFolder, AFailedQuickSaveKeepsEveryFile) {
   std::vector<std::vector<uint8_t>> before;
   for (int32_t i = 0; i < kQuickSlotCount; ++i) before.push_back(Bytes(SlotPath(kQuickSlotFirst + i)));
   fs::create_directories(folder / "user" / "savedata" / "SAVEDATA.NEW");  // the staging write fails
-  EXPECT_THROW(story.Saves().QuickSave(), TFileError);
+  EXPECT_FALSE(story.Saves().QuickSave());
   for (int32_t i = 0; i < kQuickSlotCount; ++i)
     EXPECT_EQ(Bytes(SlotPath(kQuickSlotFirst + i)), before[size_t(i)]) << i;
 }
@@ -313,6 +321,126 @@ TEST_F(TSaveFolder, CapturesTakeTheLowestFreeNumber) {
   ASSERT_TRUE(written.DecodePng(png.data(), png.size()));
   EXPECT_EQ(written.Width(), 2);
   EXPECT_EQ(qelib::ReadU32(written.Pixels() + 8), 0xFFA0B0C0u);  // second row, first pixel
+}
+
+// Every write path meets each failure of the disk in turn: the disk full at
+// each write call, each flush failing, each rename failing, a read-only
+// folder. No earlier file is lost or damaged (a quick save's rotation may drop
+// the oldest, as a successful one does), no temporary is left behind, the
+// player is told once, and the game goes on: the same write succeeds once the
+// disk is well again.
+TEST_F(TSaveFolder, EveryWritePathSurvivesEveryFailureOfTheDisk) {
+  using platform::TWriteCall;
+  struct TPath {
+    const char* name;
+    int32_t priming;     // writes made before the faulty one
+    const char* target;  // the file a write that reports success replaces
+    std::function<bool(TStory&, TSettings&)> write;
+  };
+  const uint32_t pixel = 0x102030;
+  const TPath paths[] = {
+      {"slot save", 1, "savedata/SAVEDATA.005",
+       [](TStory& s, TSettings&) { return s.Saves().SaveSlot(4, 0, false); }},
+      {"quick save", kQuickSlotCount, "savedata/SAVEDATA.101",
+       [](TStory& s, TSettings&) { return s.Saves().QuickSave(); }},
+      {"global data at the run's end", 1, "",
+       [](TStory& s, TSettings&) {
+         s.game.End();
+         return true;
+       }},
+      {"settings", 1, "menu.inf",
+       [](TStory&, TSettings& settings) {
+         settings.FontSpeed ^= 1;
+         return settings.Save();
+       }},
+      {"capture", 1, "", [&pixel](TStory&, TSettings&) { return WritePngCapture(&pixel, 1, 1, 1); }},
+  };
+  struct TFault {
+    TWriteCall call;
+    int error;
+    int nth;  // 0: every call of the kind
+  };
+  const fs::path user = folder / "user";
+  files::TFileRoots roots;
+  roots.programFolder = folder / "program";
+  roots.userDataFolder = user;
+  int32_t tells = 0;
+  files::TFileHooks hooks;
+  hooks.writeError = [&tells](const std::string&) { ++tells; };
+  const auto contents = [&user, this] {
+    std::map<std::string, std::vector<uint8_t>> found;
+    for (const auto& entry : fs::recursive_directory_iterator(user))
+      if (entry.is_regular_file()) found[fs::relative(entry.path(), user).string()] = Bytes(entry.path());
+    return found;
+  };
+
+  for (const TPath& path : paths) {
+    // The calls of one write of the path, by kind.
+    std::map<TWriteCall, int> calls;
+    const auto runCase = [&](const std::vector<TFault>& faults, const std::string& label) {
+      SCOPED_TRACE(std::string(path.name) + ": " + label);
+      files::Release();
+      fs::remove_all(user);
+      files::Initialise(roots, hooks);
+      TStory story;
+      story.Frames(2);
+      TSettings settings(user / "menu.inf");
+      for (int32_t i = 1; i < path.priming; ++i) ASSERT_TRUE(path.write(story, settings));
+      calls.clear();
+      platform::SetWriteFault([&calls](TWriteCall call) { return ++calls[call], 0; });
+      ASSERT_TRUE(path.write(story, settings));
+      platform::SetWriteFault(nullptr);
+      if (faults.empty()) return;
+      const auto before = contents();
+      const std::vector<uint8_t> oldest = Bytes(SlotPath(kQuickSlotFirst + kQuickSlotCount - 1));
+
+      std::map<TWriteCall, int> seen;
+      platform::SetWriteFault([&](TWriteCall call) {
+        ++seen[call];
+        for (const TFault& fault : faults)
+          if (fault.call == call && (fault.nth == 0 || fault.nth == seen[call])) return fault.error;
+        return 0;
+      });
+      tells = 0;
+      testing::internal::CaptureStderr();
+      const bool written = path.write(story, settings);
+      const std::string printed = testing::internal::GetCapturedStderr();
+      platform::SetWriteFault(nullptr);
+
+      EXPECT_EQ(tells + std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+      const auto after = contents();
+      for (const auto& [name, bytes] : after) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+      EXPECT_FALSE(after.count("savedata/SAVEDATA.NEW"));
+      // The global file is written before a slot, so a slot that fails may
+      // leave a newer, whole global file behind.
+      const auto global = after.find("savedata/SAVEDATA.G");
+      const bool newerGlobal = global != after.end() && before.count(global->first) &&
+                               before.at(global->first) != global->second &&
+                               save::ReadGlobalFile(global->second.data(), global->second.size());
+      for (const auto& [name, bytes] : before) {
+        if ((written && name == path.target) || bytes == oldest || (newerGlobal && name == global->first))
+          continue;
+        const bool kept =
+            std::any_of(after.begin(), after.end(), [&](const auto& file) { return file.second == bytes; });
+        EXPECT_TRUE(kept) << name << " was lost";
+      }
+      tells = 0;
+      EXPECT_TRUE(path.write(story, settings));
+      EXPECT_EQ(tells, 0);
+    };
+    runCase({}, "counting");
+    const std::map<TWriteCall, int> clean = calls;
+    for (const auto& [call, error, label] :
+         {std::tuple{TWriteCall::Write, ENOSPC, "disk full at write "},
+          std::tuple{TWriteCall::Sync, EIO, "flush failing at call "},
+          std::tuple{TWriteCall::Rename, EIO, "rename failing at call "}}) {
+      const auto count = clean.find(call);
+      ASSERT_NE(count, clean.end()) << path.name;
+      for (int nth = 1; nth <= count->second; ++nth)
+        runCase({{call, error, nth}}, label + std::to_string(nth));
+    }
+    runCase({{TWriteCall::Create, EROFS, 0}, {TWriteCall::Rename, EROFS, 0}}, "read-only folder");
+  }
 }
 
 }  // namespace
