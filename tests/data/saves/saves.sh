@@ -4,10 +4,8 @@
 # it (files/ and dumps/). A change to the save format that breaks one needs a reader for the old
 # form, never a new fixture.
 #
-#   saves.sh check ORV [NAME...]
-#                          loads each save (or the ones named) with the
-#                          program ORV in automation mode and compares the
-#                          dump (the test suite runs it, one test a file)
+#   saves.sh check ORV     loads each save with the program ORV in automation
+#                          mode and compares the dump (the test suite runs it)
 #   saves.sh make ORV      plays the demo, saving at the moments listed in
 #                          MOMENTS, and writes the saves and their dumps here
 #   saves.sh dumps ORV     writes the dumps again from the saves here, after a
@@ -19,8 +17,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 mode=${1:-}
 program=${2:-}
-[ -x "$program" ] || { echo "usage: $0 check|make|dumps ORV [NAME...]" >&2; exit 2; }
-shift 2
+[ -x "$program" ] || { echo "usage: $0 check|make|dumps ORV" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
@@ -93,9 +90,8 @@ case "$mode" in
   dumps | check)
     status=0
     mkdir -p "$here/dumps"
-    [ $# -gt 0 ] || set -- $(cd "$here/files" && echo SAVEDATA.*)
-    for name in "$@"; do
-      save=$here/files/$name
+    for save in "$here"/files/SAVEDATA.*; do
+      name=$(basename "$save")
       loaddump "$save" "$(load_command "$name")" "$work/$name.dump"
       if [ "$mode" = dumps ]; then
         cp "$work/$name.dump" "$here/dumps/$name.txt"
@@ -106,5 +102,5 @@ case "$mode" in
     done
     exit $status
     ;;
-  *) echo "usage: $0 check|make|dumps ORV [NAME...]" >&2; exit 2 ;;
+  *) echo "usage: $0 check|make|dumps ORV" >&2; exit 2 ;;
 esac
