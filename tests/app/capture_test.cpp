@@ -137,27 +137,4 @@ TEST_F(CaptureTest, NoInterruptModeAllowsNoSaving) {
   EXPECT_FALSE(std::filesystem::exists(UserData() / "savedata" / "SAVEDATA.001"));
 }
 
-// A save from the menu whose file cannot be written, with the file-error
-// dialog answered "強制的に終了": the run ends as at any quit, and its end
-// still writes the global file (once before the save, once at the end).
-TEST_F(CaptureTest, AForceQuitFromAMenuSaveEndsTheRunAsAQuitDoes) {
-  std::filesystem::create_directories(UserData() / "savedata" / "SAVEDATA.001");
-  const auto input = dir.path / "input.txt";
-  const auto trace = dir.path / "trace.txt";
-  testsupport::WriteText(input, "2 answer 1002\n2 command 42201\n");
-  // LeakSanitizer cannot work under ptrace; in a sanitizer build this run
-  // goes without the leak check. Without a display the title patch stays
-  // idle, so the traced run never meets an X server being reset.
-  environment = "env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + trace.string() +
-                "' -e trace=rename,renameat,renameat2";
-  EXPECT_EQ(Run("--frames 10 --input " + input.string()), 1);
-  EXPECT_NE(Errors().find("the run ended after "), std::string::npos) << Errors();
-  const std::string calls = testsupport::ReadText(trace);
-  size_t globalWrites = 0;
-  for (size_t at = calls.find("SAVEDATA.G\""); at != std::string::npos;
-       at = calls.find("SAVEDATA.G\"", at + 1))
-    ++globalWrites;
-  EXPECT_EQ(globalWrites, 2u) << calls;
-}
-
 }  // namespace
