@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "files/fileerror.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -159,6 +160,30 @@ TEST_F(FrameLoopTest, AFailingStepStopsTheGameButNotTheWindow) {
   platform.events.Post(quit);
   loop.Iterate();
   EXPECT_FALSE(loop.running);
+}
+
+// A menu save or load whose file-error dialog was answered "強制的に終了"
+// posts the quit and throws: the loop ends at that quit as at any other,
+// instead of the error leaving through the program's entry.
+TEST_F(FrameLoopTest, AForceQuitFromAMenuCommandEndsTheLoopAsAQuitDoes) {
+  TWindowProc::THooks hooks;
+  hooks.menuCommand = [&](int32_t) {
+    platform::TEvent quit;
+    quit.kind = platform::TEvent::TKind::Quit;
+    platform.events.Post(quit);
+    throw TFileError("SAVEDATA.001");
+  };
+  TWindowProc failingProc{state, settings, input, platform.events, platform.dialogs, hooks};
+  TFrameLoop quitLoop(platform.clock, platform.events, failingProc, client, state, settings, input, {});
+  quitLoop.BeginRun();
+  platform::TEvent command;
+  command.kind = platform::TEvent::TKind::Command;
+  command.command = 42201;
+  platform.events.Post(command);
+  EXPECT_NO_THROW(quitLoop.Iterate());
+  EXPECT_TRUE(quitLoop.running);
+  quitLoop.Iterate();
+  EXPECT_FALSE(quitLoop.running);
 }
 
 }  // namespace
