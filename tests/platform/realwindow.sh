@@ -40,20 +40,9 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds.
-poll() {
-  for _ in $(seq "$polls"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+. "$(dirname "$0")/xserver.sh"
 
-# The X server picks a free display number and writes it when it is ready.
-Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-poll test -s "$work/display" || fail "the X server did not start"
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb "${screen_width}x${screen_height}"
 export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy
 # Full screen and maximising are the window manager's to carry out, as on any
 # desktop.
