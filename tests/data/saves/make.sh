@@ -105,6 +105,11 @@ if [ $mode = dumps ]; then
   write_dumps
   exit
 fi
+# A set is made once: its files are the record.
+if [ -e "$set_folder/files" ]; then
+  echo "make.sh: $set_folder already holds kept files; make a new set beside it" >&2
+  exit 1
+fi
 
 # The play, with a state dump at every save.
 play_input >"$work/input"
@@ -129,7 +134,6 @@ for name in $(kept_names); do
 done
 [ $failed -eq 0 ] || exit 1
 
-rm -rf "$set_folder/files"
 mkdir -p "$set_folder/files"
 for name in $(kept_names); do cp "$work/play/$game_folder/savedata/$name" "$set_folder/files/"; done
 pin_game
