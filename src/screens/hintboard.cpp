@@ -212,6 +212,7 @@ void THintBoard::Step(TScreenContext& context) {
       break;
   }
   if (context.input.rightPressed) {
+    context.input.rightPressed = 0;  // as on the map: one press, one screen
     End(context, kNoHint);
     return;
   }

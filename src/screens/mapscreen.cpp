@@ -150,6 +150,9 @@ void TMapScreen::Step(TScreenContext& context) {
   if (selected >= 0) {
     Finish(context, static_cast<float>(placeCharacter[size_t(selected)]));
   } else if (back.firedMask != 0 || context.input.rightPressed) {
+    // The press ends this screen only: a screen the story opens next in the
+    // same step must not take it too.
+    context.input.rightPressed = 0;
     Cancel(static_cast<float>(kNoCharacter));
   } else {
     FadeStep(context);

@@ -45,17 +45,21 @@ protected:
 
   // A story that waits for a click, opens the page screen with the words
   // (a count word, then the words) and then waits.
-  void Open(std::initializer_list<uint32_t> words) {
+  void Open(std::initializer_list<uint32_t> words) { OpenInTurn({words}); }
+  // The same with one page screen after the other.
+  void OpenInTurn(std::initializer_list<std::initializer_list<uint32_t>> screens) {
     TModuleBuilder start;
     start.Op(script::op::kWait, {scripttest::F(0.0f)});
     std::vector<uint8_t>& code = start.Image().code;
     const auto put = [&code](uint32_t value, int bytes) {
       for (int i = 0; i < bytes; ++i) code.push_back(static_cast<uint8_t>(value >> (8 * i)));
     };
-    put(script::op::kPageScreen, 2);
-    put(static_cast<uint32_t>(8 + 4 * words.size()), 2);
-    put(static_cast<uint32_t>(words.size()), 4);
-    for (const uint32_t word : words) put(word, 4);
+    for (const std::initializer_list<uint32_t>& words : screens) {
+      put(script::op::kPageScreen, 2);
+      put(static_cast<uint32_t>(8 + 4 * words.size()), 2);
+      put(static_cast<uint32_t>(words.size()), 4);
+      for (const uint32_t word : words) put(word, 4);
+    }
     start.Op(script::op::kWait, {scripttest::F(0.0f)});
     TGameServices services{settings, input, random};
     services.renderer = &renderer;
@@ -145,6 +149,22 @@ TEST_F(PageScreens, AnEmptyPlaceCannotBePickedAndARightClickAnswersNobody) {
   Step();
   EXPECT_FALSE(Showing());
   EXPECT_EQ(Result(), 5.0f);
+}
+
+// One right click ends one screen: the hint board the story opens after the
+// map does not take the click that closed the map.
+TEST_F(PageScreens, ARightClickClosesOnlyTheScreenItLandsOn) {
+  OpenInTurn({{0}, {1}});
+  Variable(kMaskVariable) = 0b1111;
+  Start();
+  input.rightPressed = 1;
+  Step();
+  EXPECT_EQ(Result(), 5.0f);
+  EXPECT_TRUE(Showing());
+  input.rightPressed = 1;
+  Step();
+  EXPECT_EQ(Result(), 65535.0f);
+  EXPECT_FALSE(Showing());
 }
 
 // The picture the screen opened over lies over it at 14/15, 13/15, … and is
