@@ -27,6 +27,7 @@ constexpr int32_t kHighlightFrame = slot::kChoiceFrameFirst + 1;
 
 // Rows are 64 pixels high, centred as a block on y = 300.
 constexpr int32_t kRowHeight = 64;
+constexpr int32_t kRowWidth = 1280;
 constexpr int32_t RowTop(int32_t count, int32_t row) { return 300 - 32 * count + kRowHeight * row; }
 
 // Labels: font slot 1 (32 units), centred on x = 640, with a black copy one
@@ -120,7 +121,7 @@ void TChoiceCommands::LoadFrameImages() {
 
 int32_t TChoiceCommands::RowUnderPointer(const TInputState& input) const {
   const auto count = static_cast<int32_t>(choices.size());
-  if (input.mouseX < 0 || input.mouseX >= 1280) return -1;
+  if (input.mouseX < 0 || input.mouseX >= kRowWidth) return -1;
   const int32_t offset = input.mouseY + 32 * count - 300;
   if (offset < 0) return -1;
   const int32_t row = offset / kRowHeight;
@@ -148,9 +149,29 @@ void TChoiceCommands::MoveSelection(const TInputState& input, int32_t under, TSt
   if (input.downPressed) selection = NextEnabled(selection < 0 ? count - 1 : selection, 1);
   if (under >= 0 && under != pointerRow) selection = under;
   pointerRow = under;
+  OfferRows(input.upPressed || input.downPressed);
   if (selection == before || selection < 0) return;
   c.interpreter.PlaySystemSound(step, kSoundSelectionMoved);
   media.Select(selection, step.settings, !c.interpreter.State().noInterrupt && c.interpreter.Skipping(step));
+}
+
+// The rows the keyboard's focus may stay on; the keys moved the selection
+// (byKey): the focus goes with it, away from a button of the bar. The rows
+// step by their own keys, so the focus's moves never land on them.
+void TChoiceCommands::OfferRows(bool byKey) const {
+  screens::TButtonFocus* focus = c.focus;
+  if (!focus) return;
+  const auto count = static_cast<int32_t>(choices.size());
+  for (int32_t i = 0; i < count; ++i) {
+    if (!choices[static_cast<size_t>(i)].disabled)
+      focus->Offer(Row(i), {0, RowTop(count, i), kRowWidth, kRowHeight}, screens::kFocusNone, false);
+  }
+  if (selection < 0) return;
+  if (byKey) {
+    focus->Take(Row(selection));
+  } else if (selection == pointerRow) {
+    focus->Follow(Row(selection));
+  }
 }
 
 // The selected row's counter rises to full; the others fall, or drop to 0
@@ -242,5 +263,7 @@ void TChoiceCommands::Draw(const TSettings& settings) {
                               0);
     renderer.AddDecoratedText(x, y, kLabelFont, choice.label, kLabelPitch, kLabelPitch,
                               choice.disabled ? kDisabledColour : kLabelColour, 0);
+    if (c.focus && c.focus->Focused(Row(i)))
+      screens::DrawFocusOutline(&renderer, {0, top, kRowWidth, kRowHeight});
   }
 }

@@ -11,6 +11,7 @@
 
 #include "game/choicemedia.h"
 #include "qelib/tstring.h"
+#include "screens/buttonfocus.h"
 #include "script/commandtable.h"
 #include "script/interpreter.h"
 #include "script/scriptsystem.h"
@@ -42,6 +43,9 @@ public:
     VOveruv* renderer;  // null: nothing is drawn
     // The quick save the AutoSave setting asks for before a choice.
     std::function<void(script::TStepContext&)> autoSave;
+    // The keyboard's focus, shared with the buttons of the screens; null:
+    // the rows keep their selection to themselves.
+    screens::TButtonFocus* focus = nullptr;
   };
 
   struct TChoice {
@@ -81,6 +85,8 @@ private:
   int32_t RowUnderPointer(const TInputState& input) const;
   int32_t NextEnabled(int32_t from, int32_t direction) const;
   void MoveSelection(const TInputState& input, int32_t under, script::TStepContext& step);
+  void OfferRows(bool byKey) const;
+  screens::TButtonFocus::TItem Row(int32_t row) const { return {this, static_cast<size_t>(row)}; }
   void CountHover();
   void Confirm(int32_t choice, bool markRead);
   void LoadFrameImages();

@@ -41,7 +41,7 @@ TGame::TGame(TGameServices given)
       pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
                       scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
-                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}),
+                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }, &focus}),
       saveLoad(systemScreens, SaveLoadServices(),
                services.saveLoadPage ? *services.saveLoadPage : runSaveLoadPage),
       windowBar(WindowBarServices()),
@@ -117,8 +117,8 @@ void TGame::WireHooks() {
   };
 }
 
-screens::TScreenContext TGame::ScreenContext(script::TStepContext& step) const {
-  return {services.renderer, services.sound, step.settings, step.input, step.menusChanged};
+screens::TScreenContext TGame::ScreenContext(script::TStepContext& step) {
+  return {services.renderer, services.sound, step.settings, step.input, step.menusChanged, &focus};
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.
@@ -251,6 +251,7 @@ void TGame::BeginStep(script::TStepContext& context) {
   voices.ApplySettings(now, lastSound);
   music.ApplySettings(now, lastSound);
   lastSound = now;
+  focus.BeginStep(context.input);
   windowBar.Prepare();
 }
 

@@ -36,6 +36,7 @@
 #include "qelib/random.h"
 #include "save/pushobject.h"
 #include "screens/backlogscreen.h"
+#include "screens/buttonfocus.h"
 #include "screens/configscreen.h"
 #include "screens/saveloadscreen.h"
 #include "screens/systemscreens.h"
@@ -150,7 +151,7 @@ public:
   // The configuration screen.
   void OpenConfiguration();
   // What a screen is given for one step.
-  screens::TScreenContext ScreenContext(script::TStepContext& step) const;
+  screens::TScreenContext ScreenContext(script::TStepContext& step);
 
 private:
   // What a restored object may need to re-create its pictures and sounds.
@@ -199,6 +200,8 @@ private:
   TSystemCommands systemCommands;
   TMovieCommands movieCommands;
   TPushCommands pushCommands;
+  // The keyboard's focus over the choice rows and the buttons of every screen.
+  screens::TButtonFocus focus;
   TChoiceCommands choiceCommands;
   // The interface screens that take the step over from the story.
   screens::TSystemScreens systemScreens;

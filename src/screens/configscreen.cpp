@@ -246,6 +246,10 @@ void TConfigScreen::BuildSliders() {
     b.onClick = [this, index](TScreenContext& c, uint32_t) { PressSlider(c, index); };
     b.drawDown = [this, index](TScreenContext& c, uint32_t, int32_t, int32_t, const TLook&, int32_t,
                                int32_t) { DragSlider(c, index); };
+    // With the keyboard's focus, left and right move the knob one step.
+    b.onStep = [&slider](TScreenContext& c, uint32_t, int32_t step) {
+      SetStepIndex(slider, c.settings, std::clamp(StepIndex(slider, c.settings) + step, 0, slider.steps - 1));
+    };
     sliders.items.push_back(b);
   }
 }

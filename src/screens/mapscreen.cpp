@@ -124,12 +124,14 @@ void TMapScreen::DrawCharacters(TScreenContext& context, int32_t place, int32_t 
     return;
   }
   if (present.count < kMaxAtPlace) return;
-  if (!Inside(b, context.input)) {
+  // The keyboard's focus on a pair points at the one on the left.
+  const bool byKeys = context.focus && context.focus->KeyboardActive();
+  if (byKeys ? !places.Focused(context, size_t(place)) : !Inside(b, context.input)) {
     draw(present.who[0], kCharacterSlot, -kPairShift, 1.0f);
     draw(present.who[1], kCharacterSlot, kPairShift, 1.0f);
     return;
   }
-  const size_t active = context.input.mouseX < b.hitX + b.hitWidth / 2 ? 0 : 1;
+  const size_t active = byKeys || context.input.mouseX < b.hitX + b.hitWidth / 2 ? 0 : 1;
   for (size_t i = 0; i < kMaxAtPlace; ++i) {
     const int32_t shift = i == 0 ? -kPairShift : kPairShift;
     if (i == active) {

@@ -11,6 +11,8 @@ class TInputState;
 
 namespace screens {
 
+class TButtonFocus;
+
 struct TScreenContext {
   VOveruv* renderer;    // null where a test draws nothing
   TSoundSystem* sound;  // null where a test plays nothing
@@ -18,6 +20,9 @@ struct TScreenContext {
   TInputState& input;
   // Set by actions that write or read save files: the save menus are rebuilt.
   bool& menusChanged;
+  // The keyboard's focus over the buttons; null where the keys only do
+  // what their flags do (tests of a single screen).
+  TButtonFocus* focus = nullptr;
 };
 
 class TScreen {

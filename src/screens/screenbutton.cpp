@@ -102,11 +102,12 @@ void TButtonList::Prepare() {
 bool TButtonList::Run(TScreenContext& context, uint32_t inactiveMask, uint32_t disabledMask) {
   bool result = false;
   bool stop = false;
-  for (TScreenButton& button : items) {
+  for (size_t index = 0; index < items.size(); ++index) {
+    TScreenButton& button = items[index];
     if (stop) break;
     if (button.id == 0 || !Test(button.isVisible, context, button.id, true)) continue;
     if (!Within(button.id, inactiveMask)) {
-      result = RunActive(context, button, stop) || result;
+      result = RunActive(context, index, stop) || result;
     } else if (Within(button.id, disabledMask)) {
       DrawDisabled(context, button);
     } else if (Test(button.isOn, context, button.id, false)) {
@@ -121,14 +122,33 @@ bool TButtonList::Run(TScreenContext& context, uint32_t inactiveMask, uint32_t d
   return result;
 }
 
-// One button that takes input this step; true when the pointer is on it.
-bool TButtonList::RunActive(TScreenContext& context, TScreenButton& button, bool& stop) {
+TFocusRect TButtonList::HitRect(const TScreenButton& button) {
+  return {button.hitX, button.hitY, button.hitWidth, button.hitHeight};
+}
+
+bool TButtonList::Focused(const TScreenContext& context, size_t index) const {
+  return context.focus && context.focus->Focused({this, index});
+}
+
+// One button that takes input this step; true when the pointer (or, while
+// the keys choose, the focus) is on it.
+bool TButtonList::RunActive(TScreenContext& context, size_t index, bool& stop) {
+  TScreenButton& button = items[index];
   const TInputState& input = context.input;
+  TButtonFocus* focus = context.focus;
+  const TButtonFocus::TItem item{this, index};
+  const bool byKeys = focus && focus->KeyboardActive();
   bool pressNow = input.leftPressed != 0;
   bool held = input.leftDown != 0;
-  const bool hit = Hit(button, input);
+  const bool hit = byKeys ? focus->Focused(item) : Hit(button, input);
   const bool enabled = Test(button.isEnabled, context, button.id, true);
   bool over = hit && enabled;
+  if (focus && enabled) focus->Offer(item, HitRect(button), focusAxes, static_cast<bool>(button.onStep));
+  if (focus && over && !byKeys) focus->Follow(item);
+  if (byKeys && button.onStep) {
+    pressNow = held = false;
+    if (const int32_t step = focus->StepOf(item); over && step != 0) button.onStep(context, button.id, step);
+  }
   stop = over && button.exclusive;
   if (input.leftPressed) button.repeatCounter = kRepeatDelay;
   for (const TKeyFlags& key : kKeyFlags) {
@@ -183,6 +203,8 @@ bool TButtonList::RunActive(TScreenContext& context, TScreenButton& button, bool
     }
     if (drawDisabledLater) DrawDisabled(context, button);
   }
+  if (byKeys && hit && (!button.mayDraw || button.mayDraw()))
+    DrawFocusOutline(context.renderer, HitRect(button));
   if (!button.wasHovered) PlaySystemSound(context.sound, button.hoverSound);
   return hit;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "screens/buttonfocus.h"
 #include "screens/screen.h"
 
 namespace screens {
@@ -37,6 +38,7 @@ struct TScreenButton {
   using TTest = std::function<bool(TScreenContext&, uint32_t id)>;
   // Custom drawing of a look, called before its image is added, with the
   // draw rectangle and the look.
+  using TStep = std::function<void(TScreenContext&, uint32_t id, int32_t step)>;
   using TDraw = std::function<void(TScreenContext&, uint32_t id, int32_t x, int32_t y, const TLook& look,
                                    int32_t width, int32_t height)>;
 
@@ -47,6 +49,9 @@ struct TScreenButton {
   int16_t drawX = 0, drawY = 0, drawWidth = 0, drawHeight = 0;
   TLook normalLook, rolloverLook, downLook, disabledLook;
   TAction onClick;
+  // Left and right step the button by -1 or +1 while it has the keyboard's
+  // focus (a slider); Enter does not press it.
+  TStep onStep;
   TTest isOn;       // true shows the down look; absent: off
   TTest isEnabled;  // absent: enabled
   TTest isVisible;  // absent: visible; invisible buttons are neither drawn nor hit
@@ -88,8 +93,15 @@ public:
   // is on a button, enabled or not.
   bool Run(TScreenContext& context, uint32_t inactiveMask = 0, uint32_t disabledMask = 0);
 
+  // The hit rectangle of the item, where the focus outline goes.
+  static TFocusRect HitRect(const TScreenButton& button);
+  // The item has the keyboard's focus.
+  bool Focused(const TScreenContext& context, size_t index) const;
+
   std::vector<TScreenButton> items;
   bool prepared = false;
+  // The arrow keys that reach these buttons.
+  uint8_t focusAxes = kFocusBothAxes;
   // As left by the last run: the button that acted, those under the
   // pointer, those pressed.
   uint32_t firedMask = 0;
@@ -97,7 +109,7 @@ public:
   uint32_t pressedMask = 0;
 
 private:
-  bool RunActive(TScreenContext& context, TScreenButton& button, bool& stop);
+  bool RunActive(TScreenContext& context, size_t index, bool& stop);
   static void AutoRepeat(TScreenButton& button, bool enabled);
   void Finish(TScreenContext& context);
 };

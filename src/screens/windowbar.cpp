@@ -69,6 +69,8 @@ TWindowBar::TWindowBar(TWindowBarServices given) : services(std::move(given)) {
     button.mayDraw = [] { return false; };
     buttons.items.push_back(std::move(button));
   }
+  // Up and down belong to the story (the backlog, the next page).
+  buttons.focusAxes = kFocusHorizontal;
 }
 
 bool TWindowBar::Enabled(uint32_t id, const TSettings& settings) const {
@@ -171,6 +173,10 @@ void TWindowBar::Draw(TScreenContext& context) {
     if (!item.look.Draws()) continue;
     context.renderer->AddImage(item.x, item.y, item.look.slot, item.look.x, item.look.y, item.width,
                                item.height, 1.0f, 0, 0);
+  }
+  for (size_t i = 0; i < buttons.items.size(); ++i) {
+    if (ran && buttons.Focused(context, i))
+      DrawFocusOutline(context.renderer, TButtonList::HitRect(buttons.items[i]));
   }
 }
 

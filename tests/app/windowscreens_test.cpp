@@ -362,4 +362,51 @@ TEST_F(WindowScreens, TheBarActsWhileAChoiceIsShown) {
   }
 }
 
+// With the keys alone: Enter turns the page, down lights the first row of
+// the choice with the focus outline (a golden picture), right takes the
+// focus over to the bar's first button and on through quick load (the
+// quick save taken before the choice) to "SAVE", Enter opens the save screen, down enters at its mode button
+// and goes on to the plate of slot 3 (the second golden picture), and Enter saves there.
+TEST_F(WindowScreens, TheKeysFocusAChoiceRowThenASavePlateAndSave) {
+  UseRoomGame(kChoiceStory);
+  Play(22,
+       At(3, "key enter") + At(6, "key down") + At(9, "key right") + At(10, "key right") +
+           At(11, "key right") + At(12, "key enter") + At(15, "key down") + At(16, "key down") +
+           At(18, "key enter"),
+       {8, 14, 21}, {8, 17});
+  EXPECT_NE(Section(8, "scripts").find("wait: 12 "), std::string::npos) << Dump(8);
+  EXPECT_TRUE(Golden(8, "focused_choice_row.png"));
+  EXPECT_NE(Section(14, "screens").find("open=save page=0"), std::string::npos) << Dump(14);
+  EXPECT_TRUE(Golden(17, "focused_save_plate.png"));
+  EXPECT_TRUE(SlotFile("SAVEDATA.003"));
+  EXPECT_NE(Section(21, "save").find("slot 2 caption="), std::string::npos) << Dump(21);
+  EXPECT_NE(Section(21, "screens").find("open=save"), std::string::npos) << Dump(21);
+}
+
+// The demo's opening with the keyboard alone (no pointer at all): Enter
+// shows the title, right finds its start button, Enter starts and turns the
+// pages; down and Enter take the river at the first choice (down steps from
+// the first row to the second) and ask カイ at the second; three presses of
+// right walk the bar to "SAVE", and on the save screen down, down and Enter
+// save into slot 3. The save's dump shows the way taken and カイ's page.
+TEST_F(WindowScreens, TheDemosOpeningPlaysAndSavesWithTheKeyboardAlone) {
+  gameArgument = " '" ORV_DEMO_DIR "'";
+  Settings("FontSpeed=0x00000000\r\nNoWipe=0x00000001\r\n");
+  std::string keys = At(1, "key enter") + At(4, "key right") + At(6, "key enter") + At(9, "key enter");
+  for (int frame = 12; frame <= 36; frame += 3) keys += At(frame, "key enter");
+  keys += At(40, "key down") + At(42, "key down") + At(44, "key enter");
+  for (int frame : {47, 50, 53}) keys += At(frame, "key enter");
+  keys += At(56, "key down") + At(58, "key down") + At(60, "key enter");
+  keys += At(64, "key right") + At(66, "key right") + At(68, "key right") + At(70, "key enter");
+  keys += At(74, "key down") + At(76, "key down") + At(78, "key enter");
+  Play(84, keys, {38, 57, 72, 83});
+  for (int frame : {38, 57})
+    EXPECT_NE(Section(frame, "scripts").find("wait: 12 "), std::string::npos) << Dump(frame);
+  EXPECT_NE(Section(72, "screens").find("open=save page=0"), std::string::npos) << Dump(72);
+  EXPECT_TRUE(SlotFile("SAVEDATA.003"));
+  EXPECT_NE(Section(83, "save").find("slot 2 caption="), std::string::npos) << Dump(83);
+  EXPECT_NE(Section(83, "scripts").find("GLO[3]=2"), std::string::npos) << Dump(83);
+  EXPECT_NE(Section(83, "text").find("name=カイ"), std::string::npos) << Dump(83);
+}
+
 }  // namespace

@@ -183,6 +183,23 @@ TEST_F(SdlDisplayTest, ThePictureIsScaledIntoTheWindowWithBars) {
   }
 }
 
+// A changed rectangle away from the left edge lands where it lies: the
+// window shows the new pixels there and the rest of its rows as they were.
+TEST_F(SdlDisplayTest, AChangedRectangleShowsInItsPlace) {
+  Open({1280, 720});
+  Show(1280, 720 + kMenuBar);
+  constexpr uint32_t kNew = 0x00C000;
+  const platform::TRect changed{600, 200, 700, 260};
+  const std::vector<uint32_t> before = Read({0, kMenuBar + 200, 100, 60});
+  for (int32_t y = changed.top; y < changed.bottom; ++y) {
+    for (int32_t x = changed.left; x < changed.right; ++x) picture[size_t(y) * kPicture.width + x] = kNew;
+  }
+  Display().Present({picture.data(), kPicture.width, kPicture.height, kPicture.width},
+                    std::span(&changed, 1));
+  for (const uint32_t p : Read({600, kMenuBar + 200, 100, 60})) ASSERT_EQ(p, kNew);
+  EXPECT_EQ(Read({0, kMenuBar + 200, 100, 60}), before);
+}
+
 // Positions map back to the picture and are clamped to it; a press on a bar
 // is nobody's, a press on the picture arrives at the picture's coordinates.
 TEST_F(SdlDisplayTest, PointerPositionsAreInPictureCoordinates) {

@@ -87,7 +87,7 @@ bool TPictureView::Update(const TPicture& picture, std::span<const TRect> rects)
     if (left >= right || top >= bottom) continue;
     for (int32_t y = top; y < bottom; ++y) {
       const uint32_t* from = picture.pixels + static_cast<size_t>(y) * static_cast<size_t>(picture.pitch);
-      std::copy(from + left, from + right, pixels.data() + static_cast<size_t>(y) * size.width);
+      std::copy(from + left, from + right, pixels.data() + static_cast<size_t>(y) * size.width + left);
     }
     const SDL_Rect area{left, top, right - left, bottom - top};
     SDL_UpdateTexture(texture, &area, pixels.data() + static_cast<size_t>(top) * size.width + left,
