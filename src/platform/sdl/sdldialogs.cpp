@@ -1,6 +1,7 @@
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/sdl/sdldisplay.h"
@@ -75,6 +76,12 @@ bool IsModifier(SDL_Keycode key) {
          key == SDLK_LALT || key == SDLK_RALT || key == SDLK_LGUI || key == SDLK_RGUI;
 }
 
+float Widest(const std::vector<std::string>& texts) {
+  float widest = 0.0f;
+  for (const std::string& text : texts) widest = std::max(widest, ImGui::CalcTextSize(text.c_str()).x);
+  return widest;
+}
+
 // The list of actions with a button per row; sets waiting to the row whose
 // button was pressed, closed when the close button was.
 void DrawBindings(const TBindingsDialog& dialog, int32_t& waiting, bool& closed) {
@@ -84,8 +91,15 @@ void DrawBindings(const TBindingsDialog& dialog, int32_t& waiting, bool& closed)
   ImGui::SetNextWindowPos(ImVec2(size.x * 0.5f, size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   if (!ImGui::BeginPopupModal(title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
   ImGui::TextUnformatted(waiting >= 0 ? dialog.prompt.c_str() : " ");
-  const ImVec2 tableSize(0.0f, size.y * kBindingsTableShare);
-  if (ImGui::BeginTable("bindings", 3, ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg, tableSize)) {
+  // A scrolling table has no width of its own: it is given its columns'.
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float width = Widest(dialog.actions) + Widest(dialog.inputs) +
+                      ImGui::CalcTextSize(dialog.change.c_str()).x + style.FramePadding.x * 2 +
+                      style.CellPadding.x * 6 + style.ScrollbarSize;
+  const ImVec2 tableSize(width, size.y * kBindingsTableShare);
+  const ImGuiTableFlags flags =
+      ImGuiTableFlags_ScrollY | ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit;
+  if (ImGui::BeginTable("bindings", 3, flags, tableSize)) {
     for (size_t row = 0; row < dialog.actions.size(); ++row) {
       ImGui::TableNextRow();
       ImGui::TableNextColumn();
