@@ -133,4 +133,38 @@ TEST_F(SdlGamepadTest, BAnswersADialogWithItsCancelButton) {
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_B, 0);
 }
 
+// Back opens the menu bar's first menu; the d-pad walks it and A chooses,
+// and none of them reaches the game meanwhile.
+TEST_F(SdlGamepadTest, TheMenuBarOpensForTheDPadAndA) {
+  platform::TMenuModel menu;
+  platform::TMenuItem popup;
+  popup.text = "File";
+  popup.children.push_back({7, "Quit"});
+  menu.popups.push_back(popup);
+  sdl->Display().SetMenu(menu);
+  const std::vector<uint32_t> pixels(1280 * 720);
+  const platform::TPicture picture{pixels.data(), 1280, 720, 1280};
+  std::vector<TEvent> received;
+  const auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      sdl->Display().Present(picture, {});
+      for (TEvent event; sdl->Events().Poll(event);) {
+        if (event.kind == K::Command || event.kind == K::PadDown) received.push_back(event);
+      }
+      SDL_Delay(20);
+    }
+  };
+  sdl->Display().OpenMenuBar();
+  frames(3);
+  for (const SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}) {
+    SDL_JoystickSetVirtualButton(joystick, button, 1);
+    frames(3);
+    SDL_JoystickSetVirtualButton(joystick, button, 0);
+    frames(3);
+  }
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].kind, K::Command);
+  EXPECT_EQ(received[0].command, 7);
+}
+
 }  // namespace
