@@ -1,6 +1,7 @@
 #include "app/automationscript.h"
 
-#include <cctype>
+#include "config/inputnames.h"
+
 #include <charconv>
 #include <exception>
 #include <limits>
@@ -11,7 +12,6 @@ namespace {
 
 using platform::TButton;
 using platform::TEvent;
-using platform::TKey;
 using TAction = TAutomationAction;
 
 constexpr int32_t kWheelDelta = 120;  // per notch
@@ -27,18 +27,6 @@ bool ButtonNamed(const std::string& name, TButton& button) {
   const auto it = names.find(name.empty() ? "left" : name);
   if (it == names.end()) return false;
   button = it->second;
-  return true;
-}
-
-bool KeyNamed(const std::string& name, TKey& key) {
-  static const std::map<std::string, TKey> names = {{"enter", TKey::Enter},   {"space", TKey::Space},
-                                                    {"escape", TKey::Escape}, {"up", TKey::Up},
-                                                    {"down", TKey::Down},     {"left", TKey::Left},
-                                                    {"right", TKey::Right},   {"pageup", TKey::PageUp},
-                                                    {"ctrl", TKey::Control},  {"pagedown", TKey::PageDown}};
-  const auto it = names.find(name);
-  if (it == names.end()) return false;
-  key = it->second;
   return true;
 }
 
@@ -68,36 +56,10 @@ bool ParseMouse(std::istringstream& in, const std::string& verb, std::vector<TAc
   return true;
 }
 
-// A key name, optionally after "ctrl+", "alt+" and "shift+"; a single letter or digit
-// is that character's key.
-bool ParseKeyName(std::string name, TEvent& event) {
-  for (bool more = true; more;) {
-    more = false;
-    if (name.starts_with("ctrl+")) {
-      event.ctrl = more = true;
-      name.erase(0, 5);
-    } else if (name.starts_with("alt+")) {
-      event.alt = more = true;
-      name.erase(0, 4);
-    } else if (name.starts_with("shift+")) {
-      event.shift = more = true;
-      name.erase(0, 6);
-    }
-  }
-  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
-    event.key = TKey::Other;
-    event.character = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[0])));
-    return true;
-  }
-  if (!KeyNamed(name, event.key)) return false;
-  if (event.key == TKey::Enter) event.character = '\r';
-  return true;
-}
-
 bool ParseKey(std::istringstream& in, const std::string& verb, std::vector<TAction>& out) {
   TAction action = EventAction(TEvent::TKind::KeyDown);
   std::string name;
-  if (!(in >> name) || !ParseKeyName(name, action.event)) return false;
+  if (!(in >> name) || !ParseKeyChord(name, action.event)) return false;
   if (verb == "key" || verb == "keydown") out.push_back(action);
   if (verb == "key" || verb == "keyup") {
     action.event.kind = TEvent::TKind::KeyUp;
@@ -106,7 +68,37 @@ bool ParseKey(std::istringstream& in, const std::string& verb, std::vector<TActi
   return true;
 }
 
+// A gamepad button pressed and released.
+bool ParsePad(std::istringstream& in, std::vector<TAction>& out) {
+  TAction action = EventAction(TEvent::TKind::PadDown);
+  std::string name;
+  if (!(in >> name) || !ParsePadButton(name, action.event.pad)) return false;
+  out.push_back(action);
+  action.event.kind = TEvent::TKind::PadUp;
+  out.push_back(action);
+  return true;
+}
+
+// A stick held at X Y per cent of its deflection (right and down positive)
+// until the next stick action; the left stick unless "right" follows.
+bool ParseStick(std::istringstream& in, std::vector<TAction>& out) {
+  constexpr int32_t kFull = 100;
+  TAction action = EventAction(TEvent::TKind::PadStick);
+  int32_t x = 0, y = 0;
+  if (!(in >> x >> y) || x < -kFull || x > kFull || y < -kFull || y > kFull) return false;
+  std::string stick;
+  in >> stick;
+  if (!stick.empty() && stick != "left" && stick != "right") return false;
+  action.event.stick = stick == "right" ? platform::TStick::Right : platform::TStick::Left;
+  action.event.x = x * platform::kStickMax / kFull;
+  action.event.y = y * platform::kStickMax / kFull;
+  out.push_back(action);
+  return true;
+}
+
 bool ParseVerb(std::istringstream& in, const std::string& verb, std::vector<TAction>& out) {
+  if (verb == "pad") return ParsePad(in, out);
+  if (verb == "stick") return ParseStick(in, out);
   if (verb == "move" || verb == "click" || verb == "down" || verb == "up") return ParseMouse(in, verb, out);
   if (verb == "key" || verb == "keydown" || verb == "keyup") return ParseKey(in, verb, out);
   if (verb == "close") {

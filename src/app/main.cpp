@@ -41,7 +41,7 @@ constexpr const char* kUsage =
     "automation (no window; see README.md for the input and dump formats):\n"
     "  --headless        run on the headless platform, 33 ms of clock per frame\n"
     "  --frames N        run N frames, then stop (default 1)\n"
-    "  --input FILE      scripted input: pointer, keys, wheel, dialog answers, stalls\n"
+    "  --input FILE      scripted input: pointer, keys, wheel, gamepad, dialog answers, stalls\n"
     "  --shot N:FILE     write a PNG of the window's picture after frame N\n"
     "  --dump N:FILE     write the engine's state after frame N\n"
     "\n"

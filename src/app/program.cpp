@@ -9,6 +9,7 @@
 #include "app/cdmusic.h"
 #include "app/clockdrivensound.h"
 #include "app/gameview.h"
+#include "config/bindingsfile.h"
 #include "config/settings.h"
 #include "files/files.h"
 #include "game/capture.h"
@@ -20,6 +21,7 @@
 #include "resources/dialogs.h"
 #include "screens/backlogscreen.h"
 #include "script/gamemodulesource.h"
+#include "shell/bindingsdialog.h"
 #include "shell/commandline.h"
 #include "shell/commandrouter.h"
 #include "shell/cursors.h"
@@ -115,6 +117,28 @@ void RunFrames(TFrameLoop& loop, TShellState& state, TGameView& view, TGame& sto
     if (ranFrame && automation && !automation->AfterFrame(view.Picture(), loop, settings, story, *headless))
       return;
   }
+}
+
+void Report(const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); }
+
+// The keys and gamepad buttons from the bindings file, the commands only
+// they send (the configuration screen, the menu bar) and the dialog that
+// binds them.
+void RegisterInputCommands(TCommandRouter& router, platform::TPlatform& platform, TGameView& view,
+                           TInputMapper& input) {
+  const std::filesystem::path file = platform.System().ConfigHome() / kVendorFolder / kBindingsFileName;
+  input.SetBindings(LoadBindings(file, Report));
+  input.movePointer = [&platform](int32_t x, int32_t y) { platform.Display().MovePointer(x, y); };
+  // The configuration screen opens over the story as the window bar's button
+  // opens it: when no screen is up and the scripts allow an interruption.
+  router.Register(cmd::kOpenConfiguration, [&view] {
+    TGame* story = view.Story();
+    if (story && !story->SystemScreens().Top() && !story->Scripts().interpreter.State().noInterrupt)
+      story->OpenConfiguration();
+  });
+  router.Register(cmd::kOpenMenuBar, [&platform] { platform.Display().OpenMenuBar(); });
+  router.Register(cmd::kKeyBindings,
+                  [&platform, &input, file] { RunBindingsDialog(platform.Dialogs(), input, file, Report); });
 }
 
 // What the window procedure hands on: the sound timer (which also collects
@@ -272,8 +296,6 @@ void RefuseOffScreenLogWidth(TCommandLine& commandLine) {
   commandLine.logWidth.reset();
 }
 
-void Report(const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); }
-
 // An automation run that stopped before its last frame (a story that never
 // started, a medium that was not found, a quit) fails: its later shots and
 // dumps were never written.
@@ -400,6 +422,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
                    },
                    [&menuBar] { menuBar.RefreshSlotMenus(); }});
 
+  RegisterInputCommands(router, platform, view, loop.Input());
   if (!commandLine.stayWindowed) StartFullScreen(platform.Display(), modes, settings);
 
   // Never reseeded: every run of the program draws the same sequence.

@@ -28,6 +28,8 @@ struct TProgramOptions {
 constexpr const char* kDemoFolder = "demo";
 // The directory aliases, in the user's configuration folder under kVendorFolder.
 constexpr const char* kDirectoryConfigName = "pelonari.conf";
+// The keys and gamepad buttons of the actions, beside it.
+constexpr const char* kBindingsFileName = "bindings.conf";
 
 // The user data folder: settings, save files and captures.
 std::filesystem::path UserDataFolder(platform::TSystem& system);

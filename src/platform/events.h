@@ -21,6 +21,15 @@ enum class TKey : uint8_t {
   Control,
 };
 
+// The buttons of a gamepad, named after SDL's standard layout (Xbox
+// labels): L2 and R2 are the triggers taken as buttons.
+enum class TPadButton : uint8_t { A, B, X, Y, Back, Start, L1, R1, L2, R2, Up, Down, Left, Right };
+
+enum class TStick : uint8_t { Left, Right };
+
+// A stick's full deflection either way.
+constexpr int32_t kStickMax = 32767;
+
 struct TEvent {
   enum class TKind : uint8_t {
     MouseMove,   // x, y: client coordinates (may lie outside the client area)
@@ -37,6 +46,9 @@ struct TEvent {
     Command,     // command: a menu command or accelerator id
     MciNotify,   // command: the code a "notify" CD play ended with (kNotifySuccessful, …)
     Quit,        // the message loop must end
+    PadDown,     // pad: a gamepad button pressed
+    PadUp,       // pad: a gamepad button released
+    PadStick,    // stick, x, y: the stick's deflection, -kStickMax … kStickMax, right and down positive
   };
 
   TKind kind = TKind::MouseMove;
@@ -51,6 +63,8 @@ struct TEvent {
   int32_t wheelDelta = 0;
   uint32_t character = 0;
   int32_t command = 0;
+  TPadButton pad = TPadButton::A;
+  TStick stick = TStick::Left;
 };
 
 }  // namespace platform

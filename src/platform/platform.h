@@ -99,6 +99,11 @@ public:
   virtual void SetScaling(TScaleFilter filter, uint32_t barColour) = 0;
   virtual void SetMenu(const TMenuModel& model) = 0;
   virtual void SetCursor(TCursorShape shape) = 0;
+  // Puts the system's pointer on a point of the picture (the gamepad's
+  // pointer stick); the engine is told of the move by its caller.
+  virtual void MovePointer(int32_t x, int32_t y) = 0;
+  // Opens the menu bar's first menu for the arrow keys and Enter.
+  virtual void OpenMenuBar() = 0;
   // Shows the changed rectangles of the picture (picture coordinates); an
   // empty list presents nothing.
   virtual void Present(const TPicture& picture, std::span<const TRect> rects) = 0;
@@ -111,6 +116,9 @@ class TDialogs {
 public:
   virtual ~TDialogs() = default;
   virtual int32_t Run(const TDialog& dialog) = 0;
+  // Shows the bindings until the player picks a row and presses a key or
+  // gamepad button for it (returned), or closes the dialog (row -1).
+  virtual TBindingChoice ChooseBinding(const TBindingsDialog& dialog) = 0;
 };
 
 // Held while this process is the single running instance.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/events.h"
+
 namespace platform {
 
 struct TMenuItem {
@@ -32,6 +34,23 @@ struct TDialog {
   std::vector<std::string> lines;  // one entry per static text control
   std::vector<TDialogButton> buttons;
   int32_t defaultButton = 1;  // gets the focus
+};
+
+// The keys and buttons of the engine's actions, one row per action.
+struct TBindingsDialog {
+  std::string caption;
+  std::vector<std::string> actions;  // each row's action
+  std::vector<std::string> inputs;   // each row's keys and buttons
+  std::string change;                // each row's button that takes a new one
+  std::string prompt;                // shown while waiting for the key or button
+  std::string close;
+};
+
+// The row picked and the key (KeyDown) or gamepad button (PadDown) pressed
+// for it; row -1 when the dialog was closed.
+struct TBindingChoice {
+  int32_t row = -1;
+  TEvent input;
 };
 
 }  // namespace platform

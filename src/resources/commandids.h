@@ -92,6 +92,12 @@ constexpr int32_t kCopyPage = 43111;
 constexpr int32_t kCopyEveryPage = 43112;
 constexpr int32_t kTextSocket = 43113;
 
+// Gamepad and keyboard: the configuration screen, the menu bar opened for
+// the arrow keys, the dialog that binds keys and buttons.
+constexpr int32_t kOpenConfiguration = 43150;
+constexpr int32_t kOpenMenuBar = 43151;
+constexpr int32_t kKeyBindings = 43152;
+
 // Items removed from the menu when the window is created.
 constexpr int32_t kSubSound = 42402;
 constexpr int32_t kAutoCursor = 40074;

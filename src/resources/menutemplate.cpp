@@ -128,7 +128,8 @@ TMenuItem MouseMenu() {
                                          Item(cmd::kMiddleClickLog, "ログモード(&L)")}),
                 Popup("ホイール下(&D)", {Item(cmd::kWheelDownNothing, "何もしない(&N)"),
                                          Item(cmd::kWheelDownNext, "次のテキストへ(&S)"),
-                                         Item(cmd::kWheelDownLog, "ログモード(&L)")})});
+                                         Item(cmd::kWheelDownLog, "ログモード(&L)")}),
+                Separator(), Item(cmd::kKeyBindings, "キーとボタンの割り当て(&B)...")});
 }
 
 TMenuItem PlayMenu() {

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "files/fileerror.h"
-#include "resources/accelerators.h"
 
 TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eventQueue, TWindowProc& proc,
                        TFrameClient& frameClient, TShellState& shellState, TSettings& settingsRecord,
@@ -16,7 +15,8 @@ TFrameLoop::TFrameLoop(platform::TClock& clockSource, platform::TEventQueue& eve
       settings(settingsRecord),
       input(inputRecord),
       report(std::move(reportFailure)),
-      menus(std::move(menuHooks)) {}
+      menus(std::move(menuHooks)),
+      inputMapper(state.clientWidth, state.clientHeight) {}
 
 void TFrameLoop::BeginRun() {
   running = true;
@@ -25,19 +25,10 @@ void TFrameLoop::BeginRun() {
   frameStart = clock.Now();
 }
 
-platform::TEvent TranslateAccelerator(const platform::TEvent& event) {
-  if (event.kind != platform::TEvent::TKind::KeyDown || (!event.ctrl && !event.alt)) return event;
-  const uint32_t key = event.key == platform::TKey::Enter ? '\r' : event.character;
-  const int32_t command = AcceleratorCommand(key, event.ctrl, event.alt, event.shift);
-  if (command == 0) return event;
-  platform::TEvent translated;
-  translated.kind = platform::TEvent::TKind::Command;
-  translated.command = command;
-  return translated;
-}
-
 bool TFrameLoop::Iterate() {
   const bool ranFrame = MessageOrFrame();
+  inputMapper.Tick(clock.Now(), mapped);
+  Deliver();
   // Whatever this iteration changed, by a message or in a frame, shows in the
   // check marks and grayed items before the next message is handled.
   if (menus.update) menus.update();
@@ -72,14 +63,22 @@ bool TFrameLoop::MessageOrFrame() {
   return true;
 }
 
+void TFrameLoop::HandleMessage(const platform::TEvent& event) {
+  inputMapper.Map(event, clock.Now(), mapped);
+  Deliver();
+}
+
 // A file error out of a message's handler (a save or load from the menu)
 // means the player chose to quit in its dialog; the quit is already posted,
 // so the run ends at it as at any other quit.
-void TFrameLoop::HandleMessage(const platform::TEvent& event) {
-  try {
-    windowProc.Handle(TranslateAccelerator(event));
-  } catch (const TFileError&) {
+void TFrameLoop::Deliver() {
+  for (const platform::TEvent& event : mapped) {
+    try {
+      windowProc.Handle(event);
+    } catch (const TFileError&) {
+    }
   }
+  mapped.clear();
 }
 
 // Runs the scripts once, plus one catch-up step for every 1000/30 ms of lag,

@@ -11,6 +11,7 @@
 #include "config/inputstate.h"
 #include "config/settings.h"
 #include "platform/platform.h"
+#include "shell/inputmapper.h"
 #include "shell/shellstate.h"
 #include "shell/windowproc.h"
 
@@ -46,9 +47,6 @@ struct TMenuHooks {
   std::function<void()> slotsChanged;
 };
 
-// A key that is a menu command's shortcut becomes that command's message.
-platform::TEvent TranslateAccelerator(const platform::TEvent& event);
-
 class TFrameLoop {
 public:
   // A step that throws stops the game for the rest of the run; what it threw
@@ -63,6 +61,8 @@ public:
   void BeginRun();
   // One iteration; returns true when it ran a frame (not a message).
   bool Iterate();
+  // What keys and gamepad input become on their way to the window procedure.
+  TInputMapper& Input() { return inputMapper; }
 
   bool running = false;
   // Cleared for the rest of the run when the scripts fail.
@@ -75,6 +75,8 @@ private:
   // One message, or else one frame; true for a frame.
   bool MessageOrFrame();
   void HandleMessage(const platform::TEvent& event);
+  // Hands the mapped messages to the window procedure.
+  void Deliver();
   void StepPhase(bool& menusChanged, bool& noPacing);
   void Pace(bool noPacing);
   // Sleeps until kFramePeriodMs have passed since frameStart; returns the time then.
@@ -91,4 +93,6 @@ private:
   TMenuHooks menus;
   TSettings snapshot;
   uint32_t frameStart = 0;
+  TInputMapper inputMapper;
+  std::vector<platform::TEvent> mapped;
 };

@@ -107,6 +107,9 @@ void TWindowProc::Handle(const TEvent& event) {
       if (hooks.activation) hooks.activation(event.kind == TEvent::TKind::Activate);
       break;
     case TEvent::TKind::Quit:
+    case TEvent::TKind::PadDown:
+    case TEvent::TKind::PadUp:
+    case TEvent::TKind::PadStick:
       break;
   }
 }

@@ -25,6 +25,10 @@ TEST(AutomationScript, LinesBecomeEventsAtTheirFrames) {
       {"4 char 3", 4, {TEvent::TKind::Char}},
       {"9 command 40004", 9, {TEvent::TKind::Command}},
       {"9 close", 9, {TEvent::TKind::Close}},
+      {"6 pad a", 6, {TEvent::TKind::PadDown, TEvent::TKind::PadUp}},
+      {"6 pad start", 6, {TEvent::TKind::PadDown, TEvent::TKind::PadUp}},
+      {"6 stick 0 -100", 6, {TEvent::TKind::PadStick}},
+      {"6 stick 50 0 right", 6, {TEvent::TKind::PadStick}},
   };
   for (const TCase& c : cases) {
     int32_t frame = -1;
@@ -37,8 +41,9 @@ TEST(AutomationScript, LinesBecomeEventsAtTheirFrames) {
 }
 
 TEST(AutomationScript, MalformedLinesAreRejectedAndCommentsIgnored) {
-  for (const char* line : {"x click 1 2", "1 click 1", "1 click 1 2 sideways", "1 key f13", "1 fly",
-                           "-1 close", "1 stall -5", "1 close now"}) {
+  for (const char* line :
+       {"x click 1 2", "1 click 1", "1 click 1 2 sideways", "1 key f13", "1 fly", "-1 close", "1 stall -5",
+        "1 close now", "1 pad", "1 pad z", "1 pad a b", "1 stick 0", "1 stick 101 0", "1 stick 0 0 middle"}) {
     int32_t frame = 0;
     std::vector<TAutomation::TAction> actions;
     EXPECT_FALSE(ParseAutomationLine(line, frame, actions)) << line;
@@ -48,6 +53,18 @@ TEST(AutomationScript, MalformedLinesAreRejectedAndCommentsIgnored) {
   EXPECT_TRUE(ParseAutomationLine("# nothing", frame, actions));
   EXPECT_TRUE(ParseAutomationLine("   ", frame, actions));
   EXPECT_TRUE(actions.empty());
+}
+
+TEST(AutomationScript, PadAndStickCarryTheirButtonAndDeflection) {
+  int32_t frame = 0;
+  std::vector<TAutomation::TAction> actions;
+  ASSERT_TRUE(ParseAutomationLine("1 pad l1", frame, actions));
+  ASSERT_TRUE(ParseAutomationLine("1 stick -100 50 right", frame, actions));
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].event.pad, platform::TPadButton::L1);
+  EXPECT_EQ(actions[2].event.stick, platform::TStick::Right);
+  EXPECT_EQ(actions[2].event.x, -platform::kStickMax);
+  EXPECT_EQ(actions[2].event.y, platform::kStickMax / 2);
 }
 
 }  // namespace

@@ -367,6 +367,26 @@ TEST_F(ProgramTest, MenuCommandsReachTheSettingsAndTheMenuDump) {
   EXPECT_NE(text.find(" 40033 "), std::string::npos);  // quick save grayed
 }
 
+// The pad verbs go through the player's bindings file: Start opens the
+// configuration screen, X does what the file binds to it, and the file's bad
+// line is reported with its number while the others hold.
+TEST_F(ProgramTest, GamepadButtonsActThroughTheBindingsFile) {
+  const auto input = dir.path / "input.txt";
+  const auto dump = dir.path / "state.txt";
+  testsupport::WriteText(dir.path / "config" / kVendorFolder / kBindingsFileName,
+                         "configuration = pad:start\nauto = pad:teleport\nauto = pad:x\n");
+  testsupport::WriteText(input, "1 pad x\n2 pad start\n");
+  ASSERT_EQ(Run("--headless --frames 4 --input " + input.string() + " --dump 3:" + dump.string() + " " +
+                game.string()),
+            0)
+      << Errors();
+  const std::string text = testsupport::ReadText(dump);
+  EXPECT_NE(text.find("AutoMode=0x00000001\n"), std::string::npos);
+  EXPECT_NE(text.find("open=config"), std::string::npos) << text;
+  EXPECT_NE(Errors().find("bindings.conf:2: unknown key or button \"pad:teleport\""), std::string::npos)
+      << Errors();
+}
+
 TEST_F(ProgramTest, ReturnToTitleStartsANewRunOnlyWhenConfirmed) {
   const auto input = dir.path / "input.txt";
   const auto dump = dir.path / "state.txt";

@@ -143,9 +143,14 @@ TEST_F(SdlPlatformTest, CtrlShiftCCopiesThroughTheDesktopClipboard) {
   }
   ASSERT_EQ(event.kind, TEvent::TKind::KeyDown);
   EXPECT_TRUE(event.ctrl && event.shift);
-  EXPECT_EQ(TranslateAccelerator(event).command, cmd::kCopyPage);
+  TInputMapper mapper(1280, 720);
+  std::vector<TEvent> mapped;
+  mapper.Map(event, 0, mapped);
   event.shift = false;
-  EXPECT_EQ(TranslateAccelerator(event).command, cmd::kCapture);
+  mapper.Map(event, 0, mapped);
+  ASSERT_EQ(mapped.size(), 2u);
+  EXPECT_EQ(mapped[0].command, cmd::kCopyPage);
+  EXPECT_EQ(mapped[1].command, cmd::kCapture);
 
   const std::string page = "ミナ\u3000こんばんは。\n今夜は星がよく見えるね。";
   ASSERT_TRUE(sdl->Clipboard().SetText(page));

@@ -228,30 +228,4 @@ TEST(FramePacing, TheLoopSleepsOncePerFrame) {
   EXPECT_EQ(clock.Now() - stopped, 99u);
 }
 
-TEST(Accelerators, ShortcutKeysBecomeMenuCommands) {
-  struct TCase {
-    platform::TKey key;
-    uint32_t character;
-    bool ctrl, alt;
-    platform::TEvent::TKind kind;
-    int32_t command;
-  };
-  using K = platform::TEvent::TKind;
-  for (const TCase& c : {TCase{platform::TKey::Enter, '\r', false, true, K::Command, 40004},
-                         TCase{platform::TKey::Other, 'l', true, false, K::Command, 40141},
-                         TCase{platform::TKey::Other, 'l', false, false, K::KeyDown, 0},
-                         TCase{platform::TKey::Enter, '\r', true, false, K::KeyDown, 0},
-                         TCase{platform::TKey::Other, 'x', true, false, K::KeyDown, 0}}) {
-    platform::TEvent key;
-    key.kind = K::KeyDown;
-    key.key = c.key;
-    key.character = c.character;
-    key.ctrl = c.ctrl;
-    key.alt = c.alt;
-    const platform::TEvent out = TranslateAccelerator(key);
-    EXPECT_EQ(out.kind, c.kind) << c.character;
-    EXPECT_EQ(out.command, c.command) << c.character;
-  }
-}
-
 }  // namespace

@@ -71,6 +71,7 @@ protected:
     router.Register(cmd::kFullScreen, [] {});
     router.Register(cmd::kResolutionFirst, kResolutionCount, [](int32_t) {});
     router.Register(cmd::kCopyPage, [] {});
+    router.Register(cmd::kKeyBindings, [] {});
   }
 
   // What the window procedure does with a chosen item.

@@ -67,6 +67,14 @@ int32_t THeadlessDialogs::Run(const TDialog& dialog) {
   return answer;
 }
 
+TBindingChoice THeadlessDialogs::ChooseBinding(const TBindingsDialog& dialog) {
+  lastBindings = dialog;
+  if (bindingChoices.empty()) return {};
+  const TBindingChoice choice = bindingChoices.front();
+  bindingChoices.pop_front();
+  return choice;
+}
+
 std::unique_ptr<TAudioDevice> THeadlessPlatform::OpenAudio() { return CreateHeadlessAudioDevice(); }
 
 std::unique_ptr<TGlyphRasteriser> THeadlessPlatform::OpenGlyphRasteriser() {

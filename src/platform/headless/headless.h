@@ -55,6 +55,8 @@ public:
   }
   void SetMenu(const TMenuModel& model) override { menu = model; }
   void SetCursor(TCursorShape shape) override { cursor = shape; }
+  void MovePointer(int32_t x, int32_t y) override { pointer = {x, y}; }
+  void OpenMenuBar() override { ++menuBarOpened; }
   void Present(const TPicture& picture, std::span<const TRect> rects) override;
   void Close() override { open = false; }
 
@@ -71,6 +73,8 @@ public:
   uint32_t barColour = 0;
   TMenuModel menu;
   TCursorShape cursor = TCursorShape::Arrow;
+  TSize pointer;  // where MovePointer last put the pointer
+  int32_t menuBarOpened = 0;
   // The picture as last presented, B, G, R, X.
   std::vector<uint32_t> screen;
   int32_t presentCount = 0;
@@ -84,8 +88,12 @@ public:
   // an automated run never hangs on a missing file.
   void Answer(int32_t buttonId) { answers.push_back(buttonId); }
   int32_t Run(const TDialog& dialog) override;
+  // Returns the queued choices in turn, then closes the dialog.
+  TBindingChoice ChooseBinding(const TBindingsDialog& dialog) override;
 
   std::vector<int32_t> shown;  // dialog ids in the order they appeared
+  std::deque<TBindingChoice> bindingChoices;
+  TBindingsDialog lastBindings;  // the bindings dialog as last shown
 
 private:
   std::deque<int32_t> answers;

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/pictureview.h"
+#include "platform/sdl/sdlgamepads.h"
 #include "platform/sdl/uifont.h"
 #include "platform/ticker.h"
 
@@ -39,6 +40,9 @@ struct TSdlContext {
   TTicker ticker;
   TUiFont uiFont;
   std::vector<SDL_Rect> drawnParts;
+  TSdlGamepads gamepads;
+  // The menu bar's first menu opens at the next frame.
+  bool openMenuBar = false;
 
   // Draws the picture, the menu bar and whatever else the ImGui frame holds,
   // and presents. extraUi draws more widgets (a modal dialog) in the frame.
@@ -55,14 +59,23 @@ struct TSdlContext {
   // Window coordinates to picture coordinates, clamped to the picture;
   // false when the point lies outside the picture.
   bool ToPicture(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) const;
+  // The window coordinates of the centre of a picture pixel.
+  void FromPicture(int32_t x, int32_t y, int32_t& windowX, int32_t& windowY) const;
   // Records the player's size of the window after a change.
   void FollowWindowSize();
   // Slides the full-screen menu bar in while the pointer is at the top edge
   // or a menu is open; true when the pointer is over the bar.
   bool SlideMenuBar(int32_t windowY);
+  // A menu of the menu bar is open (it holds the keys and the gamepad).
+  bool MenuOpen() const;
+  // Hands a gamepad button to the open menu as the key it stands for.
+  void PadToMenu(const TEvent& pad);
   // Translates one SDL event; false when it is not for the engine.
   bool Translate(const SDL_Event& in, TEvent& out);
 };
+
+// The engine's key message for an SDL key event.
+TEvent KeyEventOf(const SDL_KeyboardEvent& in);
 
 // Strips Windows mnemonic markers ("(&R)" keeps "(R)", "&1280x720" gives
 // "1280x720") and splits off the accelerator text after a tab.

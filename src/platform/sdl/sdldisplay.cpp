@@ -26,7 +26,8 @@ void UseMenuTexts(const std::vector<TMenuItem>& items, TUiFont& font) {
   }
 }
 
-void DrawMenuItems(const std::vector<TMenuItem>& items, std::deque<TEvent>& posted) {
+// openFirst opens the first popup, as the gamepad's menu button asks.
+void DrawMenuItems(const std::vector<TMenuItem>& items, std::deque<TEvent>& posted, bool openFirst = false) {
   for (const TMenuItem& item : items) {
     if (item.separator) {
       ImGui::Separator();
@@ -35,6 +36,7 @@ void DrawMenuItems(const std::vector<TMenuItem>& items, std::deque<TEvent>& post
     std::string shortcut;
     const std::string label = MenuLabel(item.text, &shortcut) + "##" + std::to_string(item.id);
     if (!item.children.empty()) {
+      if (openFirst && &item == &items.front()) ImGui::OpenPopup(label.c_str());
       if (ImGui::BeginMenu(label.c_str(), !item.grayed)) {
         DrawMenuItems(item.children, posted);
         ImGui::EndMenu();
@@ -84,6 +86,18 @@ bool TSdlContext::ToPicture(int32_t windowX, int32_t windowY, int32_t& x, int32_
   return inside;
 }
 
+void TSdlContext::FromPicture(int32_t x, int32_t y, int32_t& windowX, int32_t& windowY) const {
+  const float scale = PixelScale();
+  const SDL_Rect area = view.Destination(PictureArea());
+  const TSize picture = view.PictureSize();
+  if (picture.width <= 0 || picture.height <= 0 || scale <= 0.0f) return;
+  const auto mapped = [](int32_t pixel, int size, int span, int start) {
+    return start + (pixel + 0.5) * span / size;
+  };
+  windowX = static_cast<int32_t>(mapped(x, picture.width, area.w, area.x) / scale);
+  windowY = static_cast<int32_t>(mapped(y, picture.height, area.h, area.y) / scale);
+}
+
 void TSdlContext::FollowWindowSize() {
   if (fullScreen || (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0)
     return;
@@ -114,11 +128,21 @@ void TSdlContext::Redraw(const std::function<void()>& extraUi) {
     uiFont.SetScale(scale);
   }
   uiFont.Refresh();
+  // An open menu or dialog answers the arrow keys, Space and Escape (and the
+  // gamepad's d-pad, A and B, handed on as those keys); otherwise the keys
+  // are the game's alone, and Alt does not wake the menu bar.
+  ImGuiIO& io = ImGui::GetIO();
+  if (MenuOpen() || extraUi) {
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  } else {
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+  }
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   if (MenuBarVisible() && ImGui::BeginMainMenuBar()) {
-    DrawMenuItems(menu.popups, posted);
+    DrawMenuItems(menu.popups, posted, openMenuBar);
+    openMenuBar = false;
     ImGui::EndMainMenuBar();
   }
   if (extraUi) extraUi();
@@ -285,6 +309,20 @@ void TSdlDisplay::SetCursor(TCursorShape shape) {
   SDL_ShowCursor(shape == TCursorShape::Hidden ? SDL_DISABLE : SDL_ENABLE);
   if (shape == TCursorShape::Arrow && arrow) SDL_SetCursor(arrow);
   if (shape == TCursorShape::ArrowBusy && busy) SDL_SetCursor(busy);
+}
+
+void TSdlDisplay::MovePointer(int32_t x, int32_t y) {
+  if (!ctx.window) return;
+  int32_t windowX = 0, windowY = 0;
+  ctx.FromPicture(x, y, windowX, windowY);
+  SDL_WarpMouseInWindow(ctx.window, windowX, windowY);
+}
+
+void TSdlDisplay::OpenMenuBar() {
+  if (!ctx.window || ctx.menu.popups.empty()) return;
+  if (ctx.fullScreen) ctx.fullScreenMenu = true;
+  ctx.openMenuBar = true;
+  ctx.uiFramesPending = 2;
 }
 
 void TSdlDisplay::Present(const TPicture& picture, std::span<const TRect> rects) {

@@ -19,6 +19,8 @@ public:
   void SetScaling(TScaleFilter filter, uint32_t barColour) override;
   void SetMenu(const TMenuModel& model) override;
   void SetCursor(TCursorShape shape) override;
+  void MovePointer(int32_t x, int32_t y) override;
+  void OpenMenuBar() override;
   void Present(const TPicture& picture, std::span<const TRect> rects) override;
   void Close() override;
 
@@ -38,6 +40,7 @@ class TSdlDialogs : public TDialogs {
 public:
   explicit TSdlDialogs(TSdlContext& context) : ctx(context) {}
   int32_t Run(const TDialog& dialog) override;
+  TBindingChoice ChooseBinding(const TBindingsDialog& dialog) override;
 
 private:
   TSdlContext& ctx;

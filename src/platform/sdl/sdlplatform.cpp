@@ -2,6 +2,7 @@
 #include <imgui_impl_sdl.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/audio/audiodevice.h"
@@ -77,6 +78,26 @@ TButton ButtonOf(uint8_t button) {
   }
 }
 
+std::optional<SDL_Keycode> MenuKeyOf(TPadButton button) {
+  switch (button) {
+    case TPadButton::A:
+      return SDLK_SPACE;  // the UI's activation key
+    case TPadButton::B:
+    case TPadButton::Back:
+      return SDLK_ESCAPE;
+    case TPadButton::Up:
+      return SDLK_UP;
+    case TPadButton::Down:
+      return SDLK_DOWN;
+    case TPadButton::Left:
+      return SDLK_LEFT;
+    case TPadButton::Right:
+      return SDLK_RIGHT;
+    default:
+      return std::nullopt;
+  }
+}
+
 // The first code point of a UTF-8 text.
 uint32_t FirstCodePoint(const char* text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -133,6 +154,7 @@ public:
     // large pages (see largeblocks.h).
     SDL_SetMemoryFunctions(LargeBlockMalloc, LargeBlockCalloc, LargeBlockRealloc, LargeBlockFree);
     SDL_Init(SDL_INIT_EVENTS);
+    ctx.gamepads.Start();
   }
   ~TSdlPlatform() override {
     display.Close();
@@ -161,6 +183,34 @@ private:
 };
 
 }  // namespace
+
+TEvent KeyEventOf(const SDL_KeyboardEvent& in) {
+  TEvent out;
+  out.kind = in.type == SDL_KEYDOWN ? TEvent::TKind::KeyDown : TEvent::TKind::KeyUp;
+  out.key = KeyOf(in.keysym.sym);
+  out.repeat = in.repeat != 0;
+  out.ctrl = (in.keysym.mod & KMOD_CTRL) != 0;
+  out.alt = (in.keysym.mod & KMOD_ALT) != 0;
+  out.shift = (in.keysym.mod & KMOD_SHIFT) != 0;
+  out.character = in.keysym.sym < 0x80 ? static_cast<uint32_t>(in.keysym.sym) : 0;
+  return out;
+}
+
+bool TSdlContext::MenuOpen() const { return window && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId); }
+
+// An open menu takes the d-pad as the arrow keys, A as Space and B or Back
+// as Escape.
+void TSdlContext::PadToMenu(const TEvent& pad) {
+  if (pad.kind != TEvent::TKind::PadDown && pad.kind != TEvent::TKind::PadUp) return;
+  const auto key = MenuKeyOf(pad.pad);
+  if (!key) return;
+  SDL_Event event{};
+  event.type = pad.kind == TEvent::TKind::PadDown ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.keysym.sym = *key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(*key);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  uiFramesPending = 2;
+}
 
 bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
   out = TEvent{};
@@ -227,19 +277,21 @@ bool TSdlContext::Translate(const SDL_Event& in, TEvent& out) {
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      out.kind = in.type == SDL_KEYDOWN ? TEvent::TKind::KeyDown : TEvent::TKind::KeyUp;
-      out.key = KeyOf(in.key.keysym.sym);
-      out.repeat = in.key.repeat != 0;
-      out.ctrl = (in.key.keysym.mod & KMOD_CTRL) != 0;
-      out.alt = (in.key.keysym.mod & KMOD_ALT) != 0;
-      out.shift = (in.key.keysym.mod & KMOD_SHIFT) != 0;
-      out.character = in.key.keysym.sym < 0x80 ? static_cast<uint32_t>(in.key.keysym.sym) : 0;
+      // An open menu holds the keyboard, as a modal menu loop would.
+      if (MenuOpen()) {
+        uiFramesPending = 2;
+        return false;
+      }
+      out = KeyEventOf(in.key);
       return true;
     case SDL_TEXTINPUT:
       out.kind = TEvent::TKind::Char;
       out.character = FirstCodePoint(in.text.text);
       return true;
     default:
+      if (!gamepads.Translate(in, out)) return false;
+      if (!MenuOpen()) return true;
+      PadToMenu(out);
       return false;
   }
 }
