@@ -11,6 +11,7 @@
 
 #include "game/choicemedia.h"
 #include "qelib/tstring.h"
+#include "screens/screen.h"
 #include "script/commandtable.h"
 #include "script/interpreter.h"
 #include "script/scriptsystem.h"
@@ -42,6 +43,8 @@ public:
     VOveruv* renderer;  // null: nothing is drawn
     // The quick save the AutoSave setting asks for before a choice.
     std::function<void(script::TStepContext&)> autoSave;
+    // Told of each row the selection reaches; null: nobody.
+    screens::TRolloverListener* rollover = nullptr;
   };
 
   struct TChoice {

@@ -3,6 +3,7 @@
 // backlog, title, galleries, page screens) is given for one step, and the
 // one thing it must do with it: draw the whole picture and answer the input.
 #include <cstdint>
+#include <string_view>
 
 class VOveruv;
 class TSoundSystem;
@@ -11,6 +12,14 @@ class TInputState;
 
 namespace screens {
 
+// Told of each button the pointer or the keyboard focus reaches, with what
+// it says (UTF-8), so that it can be read aloud.
+class TRolloverListener {
+public:
+  virtual ~TRolloverListener() = default;
+  virtual void RolledOver(std::string_view label) = 0;
+};
+
 struct TScreenContext {
   VOveruv* renderer;    // null where a test draws nothing
   TSoundSystem* sound;  // null where a test plays nothing
@@ -18,6 +27,7 @@ struct TScreenContext {
   TInputState& input;
   // Set by actions that write or read save files: the save menus are rebuilt.
   bool& menusChanged;
+  TRolloverListener* rollover = nullptr;  // null: nobody listens
 };
 
 class TScreen {

@@ -52,6 +52,12 @@ void DrawDisabled(TScreenContext& c, const TScreenButton& b) {
   DrawLook(c, b, b.disabledLook, b.drawDisabled);
 }
 
+// The button has just become the rollover.
+void RolledOver(TScreenContext& context, const TScreenButton& button) {
+  PlaySystemSound(context.sound, button.hoverSound);
+  if (context.rollover && !button.label.empty()) context.rollover->RolledOver(button.label);
+}
+
 void Press(TScreenContext& context, TScreenButton& button, bool pressNow) {
   button.pressed = pressNow;
   if (pressNow) PlaySystemSound(context.sound, button.pressSound);
@@ -183,7 +189,7 @@ bool TButtonList::RunActive(TScreenContext& context, TScreenButton& button, bool
     }
     if (drawDisabledLater) DrawDisabled(context, button);
   }
-  if (!button.wasHovered) PlaySystemSound(context.sound, button.hoverSound);
+  if (!button.wasHovered) RolledOver(context, button);
   return hit;
 }
 
