@@ -24,6 +24,7 @@ constexpr std::array kAccelerators = {
     TAccelerator{'\r', false, true, cmd::kFullScreen},
     TAccelerator{'w', true, false, cmd::kTextWindow},
     TAccelerator{'c', true, false, cmd::kCopyPage, true},
+    TAccelerator{'v', false, false, cmd::kSelfVoicing},
 };
 
 }  // namespace

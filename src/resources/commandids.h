@@ -92,6 +92,9 @@ constexpr int32_t kCopyPage = 43111;
 constexpr int32_t kCopyEveryPage = 43112;
 constexpr int32_t kTextSocket = 43113;
 
+// Self-voicing on and off.
+constexpr int32_t kSelfVoicing = 43120;
+
 // Items removed from the menu when the window is created.
 constexpr int32_t kSubSound = 42402;
 constexpr int32_t kAutoCursor = 40074;

@@ -26,7 +26,9 @@ void TFrameLoop::BeginRun() {
 }
 
 platform::TEvent TranslateAccelerator(const platform::TEvent& event) {
-  if (event.kind != platform::TEvent::TKind::KeyDown || (!event.ctrl && !event.alt)) return event;
+  if (event.kind != platform::TEvent::TKind::KeyDown) return event;
+  // A plain key's command runs once per press, not again while it is held.
+  if (!event.ctrl && !event.alt && event.repeat) return event;
   const uint32_t key = event.key == platform::TKey::Enter ? '\r' : event.character;
   const int32_t command = AcceleratorCommand(key, event.ctrl, event.alt, event.shift);
   if (command == 0) return event;

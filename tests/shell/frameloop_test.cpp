@@ -235,19 +235,24 @@ TEST(Accelerators, ShortcutKeysBecomeMenuCommands) {
     bool ctrl, alt;
     platform::TEvent::TKind kind;
     int32_t command;
+    bool repeat = false;
   };
   using K = platform::TEvent::TKind;
   for (const TCase& c : {TCase{platform::TKey::Enter, '\r', false, true, K::Command, 40004},
                          TCase{platform::TKey::Other, 'l', true, false, K::Command, 40141},
                          TCase{platform::TKey::Other, 'l', false, false, K::KeyDown, 0},
                          TCase{platform::TKey::Enter, '\r', true, false, K::KeyDown, 0},
-                         TCase{platform::TKey::Other, 'x', true, false, K::KeyDown, 0}}) {
+                         TCase{platform::TKey::Other, 'x', true, false, K::KeyDown, 0},
+                         // A plain shortcut (self-voicing) acts once, not while the key repeats.
+                         TCase{platform::TKey::Other, 'v', false, false, K::Command, 43120},
+                         TCase{platform::TKey::Other, 'v', false, false, K::KeyDown, 0, true}}) {
     platform::TEvent key;
     key.kind = K::KeyDown;
     key.key = c.key;
     key.character = c.character;
     key.ctrl = c.ctrl;
     key.alt = c.alt;
+    key.repeat = c.repeat;
     const platform::TEvent out = TranslateAccelerator(key);
     EXPECT_EQ(out.kind, c.kind) << c.character;
     EXPECT_EQ(out.command, c.command) << c.character;

@@ -1,0 +1,39 @@
+#include "app/selfvoicing.h"
+
+TSelfVoicing::TSelfVoicing(const TSettings& settingsRecord, platform::TSpeech& speechService,
+                           TPagePublisher& pages, TNotice tell)
+    : settings(settingsRecord), speech(speechService), publisher(pages), notice(std::move(tell)) {
+  publisher.Subscribe(*this);
+}
+
+TSelfVoicing::~TSelfVoicing() { publisher.Unsubscribe(*this); }
+
+// A voiced page keeps its recorded voice alone.
+void TSelfVoicing::PageShown(const TPage& page) {
+  if (!On()) return;
+  speech.Stop();
+  if (page.voiced) return;
+  const std::string language = page.language.empty() ? kGameLanguage : page.language;
+  Say(page.name, language);
+  Say(page.text, language);
+}
+
+void TSelfVoicing::RolledOver(std::string_view label) {
+  if (!On()) return;
+  speech.Stop();
+  Say(std::string(label), kGameLanguage);
+}
+
+void TSelfVoicing::Pressed() {
+  if (On()) speech.Stop();
+}
+
+void TSelfVoicing::FollowSettings() {
+  if (wasOn && !On()) speech.Stop();
+  wasOn = On();
+  if (const std::string failure = speech.TakeFailure(); !failure.empty()) notice(failure);
+}
+
+void TSelfVoicing::Say(const std::string& text, const std::string& language) {
+  if (!text.empty()) speech.Say({text, language});
+}
