@@ -11,7 +11,7 @@ TSelfVoicing::~TSelfVoicing() { publisher.Unsubscribe(*this); }
 // A voiced page keeps its recorded voice alone.
 void TSelfVoicing::PageShown(const TPage& page) {
   if (!On()) return;
-  speech.Stop();
+  Stop();
   if (page.voiced) return;
   const std::string language = page.language.empty() ? kGameLanguage : page.language;
   Say(page.name, language);
@@ -20,20 +20,26 @@ void TSelfVoicing::PageShown(const TPage& page) {
 
 void TSelfVoicing::RolledOver(std::string_view label) {
   if (!On()) return;
-  speech.Stop();
+  Stop();
   Say(std::string(label), kGameLanguage);
 }
 
 void TSelfVoicing::Pressed() {
-  if (On()) speech.Stop();
+  if (On()) Stop();
 }
 
 void TSelfVoicing::FollowSettings() {
-  if (wasOn && !On()) speech.Stop();
-  wasOn = On();
+  if (!On() && speaking) Stop();
   if (const std::string failure = speech.TakeFailure(); !failure.empty()) notice(failure);
 }
 
 void TSelfVoicing::Say(const std::string& text, const std::string& language) {
-  if (!text.empty()) speech.Say({text, language});
+  if (text.empty()) return;
+  speech.Say({text, language});
+  speaking = true;
+}
+
+void TSelfVoicing::Stop() {
+  speech.Stop();
+  speaking = false;
 }

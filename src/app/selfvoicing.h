@@ -41,10 +41,12 @@ public:
 private:
   bool On() const { return settings.SelfVoicing; }
   void Say(const std::string& text, const std::string& language);
+  void Stop();
 
   const TSettings& settings;
   platform::TSpeech& speech;
   TPagePublisher& publisher;
   TNotice notice;
-  bool wasOn = false;
+  // Something was handed to the speech since it was last stopped.
+  bool speaking = false;
 };

@@ -80,14 +80,18 @@ private:
       for (size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
         const std::string line = pending.substr(0, end);
         pending.erase(0, end + 2);
-        const std::string reply = Answer(line);
+        std::string entry;
+        const std::string reply = Answer(line, entry);
         if (!reply.empty() && send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return;
+        // Recorded once answered: the client has its reply when the test sees it.
+        if (!entry.empty()) Record(std::move(entry));
         if (reply.starts_with("231")) return;
       }
     }
   }
 
-  std::string Answer(const std::string& line) {
+  // The reply to a line, and what it records, if anything.
+  std::string Answer(const std::string& line, std::string& entry) {
     if (receiving) {
       if (line != ".") {
         // A line of the text; a leading dot is doubled on the wire.
@@ -96,7 +100,7 @@ private:
         return "";
       }
       receiving = false;
-      Record(language + ": " + text);
+      entry = language + ": " + text;
       text.clear();
       return "225-" + std::to_string(++messages) + "\r\n225 OK MESSAGE QUEUED\r\n";
     }
@@ -113,7 +117,7 @@ private:
       return "201 OK LANGUAGE SET\r\n";
     }
     if (command.starts_with("CANCEL")) {
-      Record("cancel");
+      entry = "cancel";
       return "210 OK CANCELED\r\n";
     }
     if (command == "QUIT") return "231 HAPPY HACKING\r\n";

@@ -135,7 +135,11 @@ public:
     }
   }
   void Stop() override { ++stops; }
-  std::string TakeFailure() override { return std::exchange(failed, false) ? "no speech service here" : ""; }
+  std::string TakeFailure() override {
+    if (!failed || reported) return "";
+    reported = true;
+    return "no speech service here";
+  }
 
   std::vector<TUtterance> said;
   int32_t stops = 0;
@@ -143,6 +147,7 @@ public:
 
 private:
   bool failed = false;
+  bool reported = false;
 };
 
 class THeadlessPlatform : public TPlatform {
