@@ -17,8 +17,7 @@
 // The language of the game's own text.
 constexpr const char* kGameLanguage = "ja";
 // The game's box when speech is not available.
-constexpr const char* kSpeechUnavailableNotice =
-    "SPEECH_UNAVAILABLE:読み上げサービスが応答しないため、テキストは読み上げられません。";
+constexpr const char* kSpeechUnavailableNotice = "SPEECH_UNAVAILABLE:読み上げサービスが応答しません。";
 
 class TSelfVoicing : public TPageSink, public screens::TRolloverListener {
 public:

@@ -23,11 +23,9 @@ constexpr int32_t kTextPitch = 24;
 constexpr int32_t kLineSpacing = 28;
 constexpr int32_t kCentreX = 641;
 constexpr int32_t kCentreY = 319;
-// What the buttons say, read aloud when reached; a notice's one button
-// closes it.
+// What the buttons say, read aloud when reached.
 constexpr const char* kYesLabel = "はい";
 constexpr const char* kNoLabel = "いいえ";
-constexpr const char* kCloseLabel = "OK";
 
 int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -55,7 +53,6 @@ TConfirmation::TConfirmation() {
 void TConfirmation::Ask(std::string_view text, TYes yes, bool isNotice) {
   yesAction = std::move(yes);
   notice = isNotice;
-  buttons.items[0].label = notice ? kCloseLabel : kYesLabel;
   lines.clear();
   if (const size_t colon = text.find(':'); colon != std::string_view::npos) text.remove_prefix(colon + 1);
   while (!text.empty()) {

@@ -36,10 +36,10 @@ struct TTitleButton {
 };
 constexpr std::array<TTitleButton, 8> kButtons{{
     {TTitleScreen::kStart, 43, kButtonY, "はじめから"},
-    {TTitleScreen::kLoad, 204, kButtonY, "ロード"},
-    {TTitleScreen::kImageGallery, 364, kButtonY, "CGギャラリー"},
-    {TTitleScreen::kSceneGallery, 524, kButtonY, "シーンギャラリー"},
-    {TTitleScreen::kMusicRoom, 684, kButtonY, "ミュージックルーム"},
+    {TTitleScreen::kLoad, 204, kButtonY, "つづきから"},
+    {TTitleScreen::kImageGallery, 364, kButtonY, "CGモード"},
+    {TTitleScreen::kSceneGallery, 524, kButtonY, "シーン"},
+    {TTitleScreen::kMusicRoom, 684, kButtonY, "ミュージック"},
     {TTitleScreen::kExtra, 846, kButtonY, "おまけ"},
     {TTitleScreen::kQuit, 1103, kButtonY, "終了"},
     {TTitleScreen::kConfiguration, 1103, kConfigurationY, "設定"},
