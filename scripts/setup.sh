@@ -10,6 +10,7 @@ zlib1g-dev libjpeg62-turbo-dev libpng-dev libogg-dev libvorbis-dev
 libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 libx11-dev libxft-dev libxcb1-dev fonts-wqy-microhei libflac-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
 libspeexdsp-dev libpixman-1-dev strace libwebsockets-dev python3-websockets
+libspeechd-dev
 xdotool x11-apps x11-utils openbox wmctrl weston libdecor-0-plugin-1-cairo
 ffmpeg imagemagick sox
 scdoc dpkg-dev desktop-file-utils appstream man-db bash-completion

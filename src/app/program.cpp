@@ -9,6 +9,7 @@
 #include "app/cdmusic.h"
 #include "app/clockdrivensound.h"
 #include "app/gameview.h"
+#include "app/selfvoicing.h"
 #include "config/bindingsfile.h"
 #include "config/settings.h"
 #include "files/files.h"
@@ -361,6 +362,11 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   TInputState input;
   TGameView view(platform, state, settings, input);
+  TSelfVoicing selfVoicing(settings, platform.Speech(), textOut.Publisher(),
+                           [&view](const std::string& reason) {
+                             Report(reason + "; self-voicing is silent");
+                             if (view.Story()) view.Story()->SystemScreens().Notify(kSpeechUnavailableNotice);
+                           });
   TDisplayModes modes(platform.Display(), platform.Dialogs(), settings);
   modes.FitToDesktop();
   // The engine draws the whole picture at every window size; the window
@@ -404,8 +410,10 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   RegisterDisplayCommands(router, modes, view);
   const auto fontsChanged = [&view] { view.ApplyFontSettings(); };
   RegisterSettingCommands(router, settings, fontsChanged);
+  TWindowProc::THooks windowHooks = WindowHooks(view, sound, cd, platform.Events(), router, menuBar);
+  windowHooks.pressed = [&selfVoicing] { selfVoicing.Pressed(); };
   TWindowProc windowProc(state, settings, input, platform.Events(), platform.Dialogs(),
-                         WindowHooks(view, sound, cd, platform.Events(), router, menuBar));
+                         std::move(windowHooks));
   router.Register(cmd::kCopyPage, [&view, &textOut] {
     if (!view.Story()) return;
     if (const std::optional<TPage> page = view.Story()->PageOnScreen()) textOut.Copy(*page);
@@ -415,10 +423,11 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
 
   TFrameLoop loop(platform.Clock(), platform.Events(), windowProc, view, state, settings, input,
                   [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); },
-                  {[&menuBar, &modes, &textOut] {
+                  {[&menuBar, &modes, &textOut, &selfVoicing] {
                      modes.FollowWindow();
                      menuBar.Update();
                      textOut.FollowSettings();
+                     selfVoicing.FollowSettings();
                    },
                    [&menuBar] { menuBar.RefreshSlotMenus(); }});
 
@@ -437,6 +446,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
                                                commandLine, options, windowProc, state, cursors);
         services.saveLoadPage = &saveLoadPage;
         services.pages = &textOut.Publisher();
+        services.rollover = &selfVoicing;
         return services;
       },
       [&menuBar] { menuBar.RefreshSlotMenus(); }, settings, options.automation, platform);

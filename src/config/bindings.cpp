@@ -44,6 +44,7 @@ constexpr std::array<TActionRow, kActionCount> kActions = {{
     {"capture", "画面キャプチャ", TKey::Other, cmd::kCapture, 0, {"ctrl+c"}},
     {"full-screen", "フルスクリーン", TKey::Other, cmd::kFullScreen, 0, {"alt+enter"}},
     {"copy-page", "テキストをコピー", TKey::Other, cmd::kCopyPage, 0, {"ctrl+shift+c"}},
+    {"self-voicing", "テキストを読み上げる", TKey::Other, cmd::kSelfVoicing, 0, {"v"}},
 }};
 
 const TActionRow& Row(TAction action) { return kActions[static_cast<size_t>(action)]; }

@@ -33,8 +33,9 @@ enum class TAction : uint8_t {
   Capture,
   FullScreen,
   CopyPage,
+  SelfVoicing,
 };
-constexpr int32_t kActionCount = static_cast<int32_t>(TAction::CopyPage) + 1;
+constexpr int32_t kActionCount = static_cast<int32_t>(TAction::SelfVoicing) + 1;
 
 // The name in the bindings file ("quick-save") and the dialog's label.
 std::string_view ActionName(TAction action);

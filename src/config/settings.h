@@ -145,6 +145,8 @@ public:
   // The local WebSocket for reading tools runs, on this port.
   bool TextSocket;
   int32_t TextSocketPort;
+  // Unvoiced pages, choice rows and buttons are read aloud.
+  bool SelfVoicing;
 
 private:
   void ReadFileTable();

@@ -9,6 +9,7 @@
 #include "game/readmarking.h"
 #include "graphics/slotmap.h"
 #include "graphics/voveruv.h"
+#include "qelib/codepage.h"
 #include "script/interpreter.h"
 #include "script/textunits.h"
 
@@ -152,6 +153,7 @@ void TChoiceCommands::MoveSelection(const TInputState& input, int32_t under, TSt
   OfferRows(input.upPressed || input.downPressed);
   if (selection == before || selection < 0) return;
   c.interpreter.PlaySystemSound(step, kSoundSelectionMoved);
+  if (c.rollover) c.rollover->RolledOver(qelib::Cp932ToUtf8(choices[static_cast<size_t>(selection)].label));
   media.Select(selection, step.settings, !c.interpreter.State().noInterrupt && c.interpreter.Skipping(step));
 }
 

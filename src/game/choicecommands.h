@@ -12,6 +12,7 @@
 #include "game/choicemedia.h"
 #include "qelib/tstring.h"
 #include "screens/buttonfocus.h"
+#include "screens/screen.h"
 #include "script/commandtable.h"
 #include "script/interpreter.h"
 #include "script/scriptsystem.h"
@@ -46,6 +47,8 @@ public:
     // The keyboard's focus, shared with the buttons of the screens; null:
     // the rows keep their selection to themselves.
     screens::TButtonFocus* focus = nullptr;
+    // Told of each row the selection reaches; null: nobody.
+    screens::TRolloverListener* rollover = nullptr;
   };
 
   struct TChoice {

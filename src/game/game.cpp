@@ -41,7 +41,8 @@ TGame::TGame(TGameServices given)
       pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
                       scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
-                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }, &focus}),
+                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }, &focus,
+                      services.rollover}),
       saveLoad(systemScreens, SaveLoadServices(),
                services.saveLoadPage ? *services.saveLoadPage : runSaveLoadPage),
       windowBar(WindowBarServices()),
@@ -118,7 +119,9 @@ void TGame::WireHooks() {
 }
 
 screens::TScreenContext TGame::ScreenContext(script::TStepContext& step) {
-  return {services.renderer, services.sound, step.settings, step.input, step.menusChanged, &focus};
+  return {services.renderer, services.sound,  step.settings,
+          step.input,        step.menusChanged, &focus,
+          services.rollover};
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.

@@ -87,6 +87,8 @@ struct TGameServices {
   int32_t* saveLoadPage = nullptr;
   // Told of every new page (the text-out sinks); null: nobody reads along.
   TPagePublisher* pages = nullptr;
+  // Told of each button and choice row the player reaches; null: nobody.
+  screens::TRolloverListener* rollover = nullptr;
 };
 
 class TGame {

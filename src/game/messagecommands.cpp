@@ -96,9 +96,13 @@ void TMessageCommands::ShowMessage(const TInstruction& in, const TMessageOperand
   const TMadeMessage made =
       MakeMessage(c.text, {body, operands.named, name, read, links}, &c.variables, c.renderer);
   while (c.text.Count() > kMaxMessageWindows) c.text.RemoveAt(c.text.Count() - 1, true);
-  if (c.pages && made.text) c.pages->Publish(PageOf(*made.text, currentUnique, currentMessage));
   if (!read && settings.Skip && settings.SkipMode == kSkipModeStopAtUnread) settings.Skip = false;
   StartVoice(operands, context);
+  if (c.pages && made.text) {
+    TPage page = PageOf(*made.text, currentUnique, currentMessage);
+    page.voiced = voiceStarted;
+    c.pages->Publish(page);
+  }
   MarkReadAndRecord(currentMessage, made.backlogLines);
   state.charactersShown = 0;
   state.waitState = script::kWaitTyping;

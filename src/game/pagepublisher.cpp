@@ -37,7 +37,12 @@ TPage PageOf(const TFramedText& page, uint32_t module, int32_t message) {
   const std::span<const TTextUnit> name = page.Name().Expanded();
   std::span<const TTextUnit> body = page.Expanded();
   if (!name.empty() && !body.empty() && body.back() == kClosingBracket) body = body.first(body.size() - 1);
-  return {PlainText(name), PlainText(body), module, message};
+  TPage out;
+  out.name = PlainText(name);
+  out.text = PlainText(body);
+  out.module = module;
+  out.message = message;
+  return out;
 }
 
 std::string ClipboardText(const TPage& page) {

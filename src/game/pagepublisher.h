@@ -12,10 +12,12 @@
 class TFramedText;
 
 struct TPage {
-  std::string name;  // empty for a page without a speaker
-  std::string text;  // explicit line breaks as "\n"
+  std::string name;     // empty for a page without a speaker
+  std::string text;     // explicit line breaks as "\n"
+  bool voiced = false;  // its recorded voice plays
   uint32_t module = 0;
   int32_t message = 0;
+  std::string language;  // empty: the game's own language, Japanese
   bool operator==(const TPage&) const = default;
 };
 

@@ -136,6 +136,8 @@ public:
   virtual std::string Text() = 0;
 };
 
+class TSpeech;
+
 // Folders and process-level services.
 class TSystem {
 public:
@@ -162,6 +164,8 @@ public:
   virtual TDialogs& Dialogs() = 0;
   virtual TSystem& System() = 0;
   virtual TClipboard& Clipboard() = 0;
+  // Self-voicing's speech; it reaches its service only on first use.
+  virtual TSpeech& Speech() = 0;
   // The sound output; null when there is none (the game then runs silent).
   virtual std::unique_ptr<TAudioDevice> OpenAudio() = 0;
   // The rasteriser the game's fonts come from, owned by the caller; null

@@ -92,6 +92,9 @@ constexpr int32_t kCopyPage = 43111;
 constexpr int32_t kCopyEveryPage = 43112;
 constexpr int32_t kTextSocket = 43113;
 
+// Self-voicing on and off.
+constexpr int32_t kSelfVoicing = 43120;
+
 // Gamepad and keyboard: the configuration screen, the menu bar opened for
 // the arrow keys, the dialog that binds keys and buttons.
 constexpr int32_t kOpenConfiguration = 43150;

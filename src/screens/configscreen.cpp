@@ -47,13 +47,15 @@ constexpr int32_t kReadTextY = 426;
 constexpr const char* kNewTextSample = "未読テキストカラーサンプル";
 constexpr const char* kReadTextSample = "既読テキストカラーサンプル";
 
+// Every control has a label, read aloud when the control is reached.
 struct TCommandButton {
   uint32_t id;
   int16_t x, y, width, height;
+  const char* label;
 };
 constexpr std::array<TCommandButton, 2> kCommandButtons{{
-    {TConfigScreen::kResetButton, 1038, 572, 178, 38},
-    {TConfigScreen::kCloseButton, 1168, 650, 83, 44},
+    {TConfigScreen::kResetButton, 1038, 572, 178, 38, "設定の初期化"},
+    {TConfigScreen::kCloseButton, 1168, 650, 83, 44, "閉じる"},
 }};
 
 // A radio pair: the first button sets values[0], the second values[1], and
@@ -64,12 +66,13 @@ struct TRadioPair {
   bool TSettings::*flag;
   int32_t TSettings::*number;
   std::array<int32_t, 2> values;
+  std::array<const char*, 2> labels;
 };
 const std::array<TRadioPair, TConfigScreen::kRadioPairCount> kRadioPairs{{
-    {348, 483, 194, 121, nullptr, &TSettings::SkipMode, {2, 1}},
-    {942, 1012, 194, 56, &TSettings::NoConfirmDialog, nullptr, {0, 1}},
-    {942, 1012, 229, 56, &TSettings::NoEffect, nullptr, {0, 1}},
-    {942, 1077, 265, 122, &TSettings::FullScreenMode, nullptr, {0, 1}},
+    {348, 483, 194, 121, nullptr, &TSettings::SkipMode, {2, 1}, {"既読のみスキップ", "すべてスキップ"}},
+    {942, 1012, 194, 56, &TSettings::NoConfirmDialog, nullptr, {0, 1}, {"確認する", "確認しない"}},
+    {942, 1012, 229, 56, &TSettings::NoEffect, nullptr, {0, 1}, {"エフェクトあり", "エフェクトなし"}},
+    {942, 1077, 265, 122, &TSettings::FullScreenMode, nullptr, {0, 1}, {"ウィンドウ", "フルスクリーン"}},
 }};
 
 int32_t RadioValue(const TRadioPair& pair, const TSettings& s) {
@@ -90,20 +93,21 @@ struct TSlider {
   TSliderKind kind;
   int32_t steps;
   int16_t trackX, trackY;
+  const char* label;
   int32_t TSettings::*volume = nullptr;
   int32_t voiceBit = 0;
 };
 const std::array<TSlider, TConfigScreen::kSliderCount> kSliders{{
-    {TSliderKind::FontSpeed, 4, 350, 234},
-    {TSliderKind::PageSpeed, 4, 350, 270},
-    {TSliderKind::Volume, 5, 350, 369, &TSettings::SoundVolume},
-    {TSliderKind::Volume, 5, 350, 404, &TSettings::MusicVolume},
-    {TSliderKind::Volume, 5, 350, 439, &TSettings::EffectVolume},
-    {TSliderKind::Voice, 2, 350, 481, nullptr, 0},
-    {TSliderKind::Voice, 2, 350, 516, nullptr, 1},
-    {TSliderKind::Voice, 2, 350, 551, nullptr, 2},
-    {TSliderKind::Voice, 2, 350, 587, nullptr, 3},
-    {TSliderKind::Alpha, 256, 943, 304},
+    {TSliderKind::FontSpeed, 4, 350, 234, "文字の速さ"},
+    {TSliderKind::PageSpeed, 4, 350, 270, "オートの速さ"},
+    {TSliderKind::Volume, 5, 350, 369, "全体の音量", &TSettings::SoundVolume},
+    {TSliderKind::Volume, 5, 350, 404, "音楽の音量", &TSettings::MusicVolume},
+    {TSliderKind::Volume, 5, 350, 439, "効果音の音量", &TSettings::EffectVolume},
+    {TSliderKind::Voice, 2, 350, 481, "ボイス1", nullptr, 0},
+    {TSliderKind::Voice, 2, 350, 516, "ボイス2", nullptr, 1},
+    {TSliderKind::Voice, 2, 350, 551, "ボイス3", nullptr, 2},
+    {TSliderKind::Voice, 2, 350, 587, "ボイス4", nullptr, 3},
+    {TSliderKind::Alpha, 256, 943, 304, "ウィンドウの濃さ"},
 }};
 
 constexpr int32_t kSlowestSpeed = 3;
@@ -200,6 +204,7 @@ void TConfigScreen::BuildButtons() {
     b.SheetLooks(kButtonNormal, kButtonRollover, kButtonRollover, -1);
     b.pressSound = kSoundPress;
     b.fireOnRelease = true;
+    b.label = c.label;
     buttons.items.push_back(b);
   }
   buttons.items[0].onClick = [this](TScreenContext& context, uint32_t) {
@@ -221,6 +226,7 @@ void TConfigScreen::BuildRadios() {
       b.SheetLooks(kButtonNormal, kButtonRollover, kButtonDown, -1);
       b.pressSound = kSoundChange;
       b.fireOnRelease = true;
+      b.label = pair.labels[member];
       const int32_t value = pair.values[member];
       b.isOn = [&pair, value](TScreenContext& c, uint32_t) { return RadioValue(pair, c.settings) == value; };
       b.onClick = [&pair, value](TScreenContext& c, uint32_t) { SetRadioValue(pair, c.settings, value); };
@@ -242,6 +248,7 @@ void TConfigScreen::BuildSliders() {
     b.drawWidth = b.drawHeight = kKnobWidth;
     b.normalLook = b.rolloverLook = b.downLook = b.disabledLook = {kKnobSlot, kKnobSourceX, kKnobSourceY};
     b.keepDown = true;
+    b.label = slider.label;
     const auto index = static_cast<int32_t>(k);
     b.onClick = [this, index](TScreenContext& c, uint32_t) { PressSlider(c, index); };
     b.drawDown = [this, index](TScreenContext& c, uint32_t, int32_t, int32_t, const TLook&, int32_t,

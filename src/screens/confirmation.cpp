@@ -23,6 +23,9 @@ constexpr int32_t kTextPitch = 24;
 constexpr int32_t kLineSpacing = 28;
 constexpr int32_t kCentreX = 641;
 constexpr int32_t kCentreY = 319;
+// What the buttons say, read aloud when reached.
+constexpr const char* kYesLabel = "はい";
+constexpr const char* kNoLabel = "いいえ";
 
 int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -36,6 +39,7 @@ TConfirmation::TConfirmation() {
     b.SheetLooks(kButtonNormal, kButtonRollover, kButtonDown, -1);
     b.pressSound = sound;
     b.fireOnRelease = true;
+    b.label = id == kYes ? kYesLabel : kNoLabel;
     if (id == kNo) b.isVisible = [this](TScreenContext&, uint32_t) { return !notice; };
     b.onClick = [this, id](TScreenContext& context, uint32_t) {
       if (id == kYes && yesAction) yesAction(context);

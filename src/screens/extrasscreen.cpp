@@ -1,5 +1,6 @@
 #include "screens/extrasscreen.h"
 
+#include "screens/systemscreens.h"
 #include "script/variables.h"
 
 namespace screens {
@@ -42,6 +43,9 @@ TExtrasReport TExtrasScreen::Run(TScreenContext& context) {
       state = gallery.Run(context, report);
       break;
   }
+  // A notice told from outside the story (self-voicing without a speech
+  // service) opens over this step's picture.
+  if (s.systemScreens.NoticePending()) s.systemScreens.ShowNotice(context, true);
   return report;
 }
 

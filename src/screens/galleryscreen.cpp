@@ -40,10 +40,12 @@ constexpr uint32_t kTotalColour = 0xFFFFFF;
 constexpr uint32_t kCompleteColour = 0xFFFF40;
 constexpr uint32_t kPartColour = 0xFF8080;
 
+// label: what the control says, read aloud when it is reached.
 TScreenButton Control(uint32_t id, int16_t x, int16_t y, int16_t w, int16_t h, int16_t sourceX,
-                      int16_t sourceY, int16_t sound) {
+                      int16_t sourceY, int16_t sound, std::string label) {
   TScreenButton b;
   b.id = id;
+  b.label = std::move(label);
   b.Place(x, y, w, h);
   b.normalLook = {extraslots::kButtonNormal, sourceX, sourceY};
   b.rolloverLook = {extraslots::kButtonRollover, sourceX, sourceY};
@@ -67,6 +69,7 @@ void TGalleryScreen::BuildControls() {
     b.downLook = b.rolloverLook;
     b.pressSound = kSoundChange;
     b.fireOnRelease = true;
+    b.label = "タブ" + std::to_string(k + 1);
     b.isOn = [this, k](TScreenContext&, uint32_t) { return scenes && currentTab == k; };
     // Only tabs the table fills can be chosen.
     b.isEnabled = [this, k](TScreenContext&, uint32_t) { return scenes && k < model.TabCount(); };
@@ -74,21 +77,24 @@ void TGalleryScreen::BuildControls() {
   }
   for (int32_t k = 0; k < kPageButtons; ++k) {
     const auto x = static_cast<int16_t>(27 + 60 * k);
-    TScreenButton b = Control(kPageFirst << k, x, 651, 53, 43, x, 651, kSoundChange);
+    TScreenButton b =
+        Control(kPageFirst << k, x, 651, 53, 43, x, 651, kSoundChange, "ページ" + std::to_string(k + 1));
     b.isOn = [this, k](TScreenContext&, uint32_t) { return PageCount() > 1 && currentPage == k; };
     b.isEnabled = [this, k](TScreenContext&, uint32_t) {
       return !scenes && PageCount() > 1 && k < PageCount();
     };
     controls.items.push_back(b);
   }
-  TScreenButton toImages = Control(kToImageGallery, 729, 27, 250, 67, 459, 27, kSoundPress);
+  TScreenButton toImages = Control(kToImageGallery, 729, 27, 250, 67, 459, 27, kSoundPress, "CGギャラリーへ");
   toImages.isEnabled = [this](TScreenContext&, uint32_t) { return scenes; };
-  TScreenButton toScenes = Control(kToSceneGallery, 729, 27, 250, 67, 459, 27, kSoundPress);
+  TScreenButton toScenes =
+      Control(kToSceneGallery, 729, 27, 250, 67, 459, 27, kSoundPress, "シーンギャラリーへ");
   toScenes.isEnabled = [this](TScreenContext&, uint32_t) { return !scenes; };
   controls.items.push_back(toImages);
   controls.items.push_back(toScenes);
-  controls.items.push_back(Control(kToMusicRoom, 999, 27, 250, 67, 729, 27, kSoundPress));
-  controls.items.push_back(Control(kToTitle, 1168, 650, 83, 44, 1168, 650, kSoundPress));
+  controls.items.push_back(
+      Control(kToMusicRoom, 999, 27, 250, 67, 729, 27, kSoundPress, "ミュージックルームへ"));
+  controls.items.push_back(Control(kToTitle, 1168, 650, 83, 44, 1168, 650, kSoundPress, "タイトルへ"));
 }
 
 void TGalleryScreen::BuildThumbnailButtons() {
@@ -101,6 +107,7 @@ void TGalleryScreen::BuildThumbnailButtons() {
     b.SheetLooks(extraslots::kThumbBase, extraslots::kThumbBase, extraslots::kThumbBase,
                  extraslots::kThumbBase);
     b.fireOnRelease = true;
+    b.label = std::to_string(i + 1);
     b.isEnabled = [this, i](TScreenContext&, uint32_t) { return i < ItemCount(); };
     thumbnails.items.push_back(b);
   }

@@ -37,6 +37,9 @@ constexpr int16_t kTabSpacing = 131;
 constexpr int16_t kTabWidth = 256;
 constexpr int16_t kTabHeight = 126;
 constexpr std::array<int16_t, 4> kCommandX{930, 1015, 1100, 1185};
+// What the commands say, read aloud when reached: save, load,
+// configuration, back.
+constexpr std::array<const char*, 4> kCommandLabels{"セーブ", "ロード", "設定", "戻る"};
 constexpr int16_t kCommandY = 628;
 constexpr int16_t kCommandSize = 70;
 
@@ -84,6 +87,7 @@ THintBoard::THintBoard(TPageServices& pageServices, const THintTable& hintTable)
     TScreenButton b;
     b.id = 1u << k;
     b.Place(kTabX, static_cast<int16_t>(kTabY + kTabSpacing * k), kTabWidth, kTabHeight);
+    b.label = "ページ" + std::to_string(k + 1);
     b.isOn = [this, k](TScreenContext&, uint32_t) { return page == k; };
     b.isEnabled = [this, k](TScreenContext&, uint32_t) { return (mask >> k & 1) != 0; };
     b.onClick = [this, k](TScreenContext& c, uint32_t) { ShowPage(c, k); };
@@ -93,6 +97,7 @@ THintBoard::THintBoard(TPageServices& pageServices, const THintTable& hintTable)
     TScreenButton b;
     b.id = kSaveButton << i;
     b.Place(kCommandX[i], kCommandY, kCommandSize, kCommandSize);
+    b.label = kCommandLabels[i];
     controls.items.push_back(b);
   }
   for (TScreenButton& b : controls.items) {
@@ -107,6 +112,7 @@ THintBoard::THintBoard(TPageServices& pageServices, const THintTable& hintTable)
     b.Place(static_cast<int16_t>(kHintX + kHintSpacingX * column),
             static_cast<int16_t>(kHintY + kHintSpacingY * row), kHintWidth, kHintHeight);
     b.fireOnRelease = true;
+    b.label = "ヒント" + std::to_string(k + 1);
     b.isEnabled = [this, row, column](TScreenContext&, uint32_t) {
       return (Exists(row, column) || Owned(row, column)) && !Used(row, column);
     };

@@ -23,14 +23,15 @@ struct TMenuButton {
   int16_t drawX, drawY, drawWidth, drawHeight;
   int16_t sourceX, sourceY;
   int16_t normalLook;  // rollover and down follow it
+  const char* label;   // read aloud when reached
 };
 constexpr int16_t kHitSize = 85;
 constexpr std::array<TMenuButton, 5> kButtons{{
-    {TMainMenu::kFirstAnswer, 45, 310, 35, 295, 104, 125, 35, 295, kOddNormal},
-    {TMainMenu::kSecondAnswer, 157, 329, 149, 315, 104, 116, 148, 315, kEvenNormal},
-    {TMainMenu::kSaveButton, 253, 391, 231, 379, 116, 104, 231, 379, kOddNormal},
-    {TMainMenu::kLoadButton, 288, 497, 258, 486, 125, 104, 258, 486, kEvenNormal},
-    {TMainMenu::kConfigButton, 270, 611, 248, 599, 116, 104, 248, 599, kOddNormal},
+    {TMainMenu::kFirstAnswer, 45, 310, 35, 295, 104, 125, 35, 295, kOddNormal, "はい"},
+    {TMainMenu::kSecondAnswer, 157, 329, 149, 315, 104, 116, 148, 315, kEvenNormal, "いいえ"},
+    {TMainMenu::kSaveButton, 253, 391, 231, 379, 116, 104, 231, 379, kOddNormal, "セーブ"},
+    {TMainMenu::kLoadButton, 288, 497, 258, 486, 125, 104, 258, 486, kEvenNormal, "ロード"},
+    {TMainMenu::kConfigButton, 270, 611, 248, 599, 116, 104, 248, 599, kOddNormal, "設定"},
 }};
 
 struct TPictureName {
@@ -67,6 +68,7 @@ TMainMenu::TMainMenu(TPageServices& pageServices) : TPageScreen(pageServices) {
     b.rolloverLook = {static_cast<int16_t>(m.normalLook + 1), m.sourceX, m.sourceY};
     b.downLook = {static_cast<int16_t>(m.normalLook + 2), m.sourceX, m.sourceY};
     b.fireOnRelease = true;
+    b.label = m.label;
     b.isEnabled = [this](TScreenContext&, uint32_t id) {
       return (static_cast<uint32_t>(IntVariable(disabledVariable)) & id) == 0;
     };

@@ -64,6 +64,7 @@ TMapScreen::TMapScreen(TPageServices& pageServices) : TPageScreen(pageServices) 
     b.Place(kPlaces[size_t(p)].x, kPlaces[size_t(p)].y, kPlaceSize, kPlaceSize);
     b.SheetLooks(kPlaceNormal, kPlaceRollover, kPlaceDown, -1);
     b.fireOnRelease = true;
+    b.label = "場所" + std::to_string(p + 1);
     b.isEnabled = [this, p](TScreenContext&, uint32_t) { return CharactersAt(p).count > 0; };
     const auto drawer = [this, p](int32_t lookBase) {
       return [this, p, lookBase](TScreenContext& c, uint32_t, int32_t, int32_t, const TLook&, int32_t,
@@ -80,6 +81,7 @@ TMapScreen::TMapScreen(TPageServices& pageServices) : TPageScreen(pageServices) 
   b.Place(kBackX, kBackY, kBackSize, kBackSize);
   b.SheetLooks(kBackNormal, kBackRollover, kBackDown, -1);
   b.fireOnRelease = true;
+  b.label = "戻る";
   back.items.push_back(b);
 }
 

@@ -25,13 +25,14 @@ struct TControl {
   uint32_t id;
   int16_t x, y, w, h;
   int16_t sourceX, sourceY;
+  const char* label;  // read aloud when reached
 };
 constexpr std::array<TControl, 5> kControls{{
-    {TMusicRoomScreen::kToImageGallery, 729, 26, 250, 67, 459, 26},
-    {TMusicRoomScreen::kToSceneGallery, 999, 26, 250, 67, 729, 26},
-    {TMusicRoomScreen::kToTitle, 1168, 650, 83, 44, 1168, 650},
-    {TMusicRoomScreen::kPlayStop, 69, 647, 49, 39, 39, 647},
-    {TMusicRoomScreen::kStop, 129, 647, 49, 39, 99, 647},
+    {TMusicRoomScreen::kToImageGallery, 729, 26, 250, 67, 459, 26, "CGギャラリーへ"},
+    {TMusicRoomScreen::kToSceneGallery, 999, 26, 250, 67, 729, 26, "シーンギャラリーへ"},
+    {TMusicRoomScreen::kToTitle, 1168, 650, 83, 44, 1168, 650, "タイトルへ"},
+    {TMusicRoomScreen::kPlayStop, 69, 647, 49, 39, 39, 647, "再生"},
+    {TMusicRoomScreen::kStop, 129, 647, 49, 39, 99, 647, "停止"},
 }};
 
 }  // namespace
@@ -44,6 +45,7 @@ TMusicRoomScreen::TMusicRoomScreen(TExtrasServices& services) : s(services) {
             static_cast<int16_t>(kTrackY + kTrackPitch * (i % kTracksPerColumn)), kTrackWidth, kTrackHeight);
     b.SheetLooks(extraslots::kMusicNormal, extraslots::kMusicRollover, extraslots::kMusicDown, -1);
     b.fireOnRelease = true;
+    b.label = "曲" + std::to_string(i + 1);
     b.isVisible = [this, i](TScreenContext&, uint32_t) { return Heard(i); };
     b.isOn = [this, i](TScreenContext&, uint32_t) {
       return Playing(s.tables.music[static_cast<size_t>(i)].playName);
@@ -60,6 +62,7 @@ TMusicRoomScreen::TMusicRoomScreen(TExtrasServices& services) : s(services) {
     b.downLook = {extraslots::kMusicDown, control.sourceX, control.sourceY};
     b.pressSound = kSoundPress;
     b.fireOnRelease = true;
+    b.label = control.label;
     if (control.id == kPlayStop) {
       b.isOn = [this](TScreenContext&, uint32_t) {
         const TMusicObject* music = s.music.Music(kTitleMusicChannel);

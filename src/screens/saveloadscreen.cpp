@@ -15,6 +15,12 @@ namespace screens {
 
 namespace {
 
+// What the controls and an empty plate say, read aloud when reached.
+constexpr const char* kBackLabel = "戻る";
+constexpr const char* kToLoadLabel = "ロードへ";
+constexpr const char* kToSaveLabel = "セーブへ";
+constexpr const char* kEmptyPlateLabel = "空き";
+
 constexpr int16_t kSaveBackground = 56;
 constexpr int16_t kLoadBackground = 57;
 // The control looks of the save screen; the load screen's are one slot on.
@@ -105,14 +111,17 @@ void TSaveLoadScreen::MakeControls() {
   for (int32_t tab = 0; tab < kSaveLoadPages; ++tab) {
     TScreenButton button =
         control(1u << tab, int16_t(kTabX + kTabStep * tab), kTabY, kTabWidth, kTabHeight, kSoundChange);
+    button.label = "ページ" + std::to_string(tab + 1);
     button.isOn = [this, tab](TScreenContext&, uint32_t) { return page == tab; };
     button.onClick = [this, tab](TScreenContext& context, uint32_t) { SetPage(context, tab, false); };
     controls.items.push_back(std::move(button));
   }
   TScreenButton back = control(kBackId, 1167, 650, 83, 44, kSoundPress);
+  back.label = kBackLabel;
   back.onClick = [this](TScreenContext&, uint32_t) { screens.Close(nullptr); };
   controls.items.push_back(std::move(back));
   TScreenButton mode = control(kModeId, 1000, 27, 250, 67, kSoundPress);
+  mode.label = saveMode ? kToLoadLabel : kToSaveLabel;
   mode.isEnabled = [this](TScreenContext& context, uint32_t) {
     if (modeLocked) return false;
     return saveMode ? !(services.noInterrupt && services.noInterrupt()) : !context.settings.LogMode;
@@ -161,6 +170,11 @@ void TSaveLoadScreen::ReadPlate(TScreenContext& context, int32_t index, int32_t 
   const size_t dash = text.find(" - ");
   plate.dateTimeText = plate.exists ? text.substr(0, dash) : "";
   plate.captionText = plate.exists && dash != std::string::npos ? text.substr(dash + 3) : "";
+  if (size_t(index) < plateButtons.items.size()) {
+    plateButtons.items[size_t(index)].label =
+        qelib::Cp932ToUtf8(plate.numberText) + " " +
+        (plate.exists ? qelib::Cp932ToUtf8(plate.dateTimeText + " " + plate.captionText) : kEmptyPlateLabel);
+  }
   VOveruv* renderer = context.renderer;
   if (!renderer) return;
   if (plate.exists && thumbnail.Width() > 0) {

@@ -3,6 +3,7 @@
 // backlog, title, galleries, page screens) is given for one step, and the
 // one thing it must do with it: draw the whole picture and answer the input.
 #include <cstdint>
+#include <string_view>
 
 class VOveruv;
 class TSoundSystem;
@@ -12,6 +13,14 @@ class TInputState;
 namespace screens {
 
 class TButtonFocus;
+
+// Told of each button the pointer or the keyboard focus reaches, with what
+// it says (UTF-8), so that it can be read aloud.
+class TRolloverListener {
+public:
+  virtual ~TRolloverListener() = default;
+  virtual void RolledOver(std::string_view label) = 0;
+};
 
 struct TScreenContext {
   VOveruv* renderer;    // null where a test draws nothing
@@ -23,6 +32,7 @@ struct TScreenContext {
   // The keyboard's focus over the buttons; null where the keys only do
   // what their flags do (tests of a single screen).
   TButtonFocus* focus = nullptr;
+  TRolloverListener* rollover = nullptr;  // null: nobody listens
 };
 
 class TScreen {

@@ -52,6 +52,12 @@ void DrawDisabled(TScreenContext& c, const TScreenButton& b) {
   DrawLook(c, b, b.disabledLook, b.drawDisabled);
 }
 
+// The button has just become the rollover.
+void RolledOver(TScreenContext& context, const TScreenButton& button) {
+  PlaySystemSound(context.sound, button.hoverSound);
+  if (context.rollover && !button.label.empty()) context.rollover->RolledOver(button.label);
+}
+
 void Press(TScreenContext& context, TScreenButton& button, bool pressNow) {
   button.pressed = pressNow;
   if (pressNow) PlaySystemSound(context.sound, button.pressSound);
@@ -205,7 +211,7 @@ bool TButtonList::RunActive(TScreenContext& context, size_t index, bool& stop) {
   }
   if (byKeys && hit && (!button.mayDraw || button.mayDraw()))
     DrawFocusOutline(context.renderer, HitRect(button));
-  if (!button.wasHovered) PlaySystemSound(context.sound, button.hoverSound);
+  if (!button.wasHovered) RolledOver(context, button);
   return hit;
 }
 

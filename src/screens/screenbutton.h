@@ -7,6 +7,7 @@
 // action per step — that of the last button in the list that fired.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "screens/buttonfocus.h"
@@ -68,6 +69,9 @@ struct TScreenButton {
   // A button that acted at the press stays down while the left button is held.
   bool keepDown = false;
   float fade = 0.0f;  // looks are drawn at opacity 1 - fade
+  // What the button says (UTF-8), told to the rollover listener when the
+  // button becomes the rollover; empty: nothing to tell.
+  std::string label;
 
   bool hovered = false, pressed = false, fired = false, wasHovered = false;
   int32_t repeatCounter = 0;

@@ -32,16 +32,17 @@ struct TTitleButton {
   uint32_t id;
   int16_t x;
   int16_t y;
+  const char* label;  // read aloud when reached
 };
 constexpr std::array<TTitleButton, 8> kButtons{{
-    {TTitleScreen::kStart, 43, kButtonY},
-    {TTitleScreen::kLoad, 204, kButtonY},
-    {TTitleScreen::kImageGallery, 364, kButtonY},
-    {TTitleScreen::kSceneGallery, 524, kButtonY},
-    {TTitleScreen::kMusicRoom, 684, kButtonY},
-    {TTitleScreen::kExtra, 846, kButtonY},
-    {TTitleScreen::kQuit, 1103, kButtonY},
-    {TTitleScreen::kConfiguration, 1103, kConfigurationY},
+    {TTitleScreen::kStart, 43, kButtonY, "はじめから"},
+    {TTitleScreen::kLoad, 204, kButtonY, "つづきから"},
+    {TTitleScreen::kImageGallery, 364, kButtonY, "CGモード"},
+    {TTitleScreen::kSceneGallery, 524, kButtonY, "シーン"},
+    {TTitleScreen::kMusicRoom, 684, kButtonY, "ミュージック"},
+    {TTitleScreen::kExtra, 846, kButtonY, "おまけ"},
+    {TTitleScreen::kQuit, 1103, kButtonY, "終了"},
+    {TTitleScreen::kConfiguration, 1103, kConfigurationY, "設定"},
 }};
 
 constexpr const char* kTitleSound = "YN_SYS004";
@@ -56,6 +57,7 @@ TTitleScreen::TTitleScreen(TExtrasServices& services) : s(services) {
     b.Place(row.x, row.y, kButtonWidth, kButtonHeight);
     b.SheetLooks(extraslots::kTitleNormal, extraslots::kTitleRollover, extraslots::kTitleDown, -1);
     b.hoverSound = kSoundChange;
+    b.label = row.label;
     b.pressSound = kSoundPress;
     b.fireOnRelease = true;
     if (row.id == kExtra) b.isEnabled = [this](TScreenContext&, uint32_t) { return extraUnlocked; };

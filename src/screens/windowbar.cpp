@@ -27,19 +27,20 @@ struct TBarPlace {
   uint32_t id;
   int16_t x;
   int16_t width;
+  const char* label;  // read aloud when reached
 };
 
 constexpr std::array<TBarPlace, 10> kBarPlaces{{
-    {kBarQuickSave, 640, 71},
-    {kBarQuickLoad, 711, 79},
-    {kBarSave, 790, 62},
-    {kBarLoad, 852, 66},
-    {kBarConfiguration, 1101, 75},
-    {kBarAuto, 979, 66},
-    {kBarSkip, 918, 61},
-    {kBarBacklog, 1045, 56},
-    {kBarHide, 1237, 43},
-    {kBarReturnToTitle, 1176, 61},
+    {kBarQuickSave, 640, 71, "クイックセーブ"},
+    {kBarQuickLoad, 711, 79, "クイックロード"},
+    {kBarSave, 790, 62, "セーブ"},
+    {kBarLoad, 852, 66, "ロード"},
+    {kBarConfiguration, 1101, 75, "設定"},
+    {kBarAuto, 979, 66, "オート"},
+    {kBarSkip, 918, 61, "スキップ"},
+    {kBarBacklog, 1045, 56, "バックログ"},
+    {kBarHide, 1237, 43, "ウィンドウを消す"},
+    {kBarReturnToTitle, 1176, 61, "タイトルに戻る"},
 }};
 
 bool Ask(const std::function<bool()>& query) { return query && query(); }
@@ -58,6 +59,7 @@ TWindowBar::TWindowBar(TWindowBarServices given) : services(std::move(given)) {
     button.SheetLooks(kNormalSlot, kRolloverSlot, kDownSlot, kDisabledSlot);
     button.pressSound = kSoundPress;
     button.fireOnRelease = true;
+    button.label = place.label;
     button.onClick = [this](TScreenContext& context, uint32_t id) { Act(id, context); };
     button.isEnabled = [this](TScreenContext& context, uint32_t id) { return Enabled(id, context.settings); };
     if (place.id == kBarAuto)

@@ -85,6 +85,8 @@ void TInputMapper::MapKey(const TEvent& event, std::vector<TEvent>& out) {
     out.push_back(event);
     return;
   }
+  // A command runs once per press: a held key does not toggle it back.
+  if (event.repeat && !ActionRepeats(*action)) return;
   TEvent mapped = ActionEvent(*action);
   if (event.kind == TEvent::TKind::KeyUp) {
     if (mapped.kind == TEvent::TKind::KeyDown) out.push_back(Released(mapped));

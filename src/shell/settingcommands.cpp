@@ -53,6 +53,7 @@ std::vector<TSettingItem> MakeRows() {
       Toggle(cmd::kAutoSave, &TSettings::AutoSave),
       Toggle(cmd::kCopyEveryPage, &TSettings::CopyEveryPage),
       Toggle(cmd::kTextSocket, &TSettings::TextSocket),
+      Toggle(cmd::kSelfVoicing, &TSettings::SelfVoicing),
       Toggle(cmd::kAutoMode, &TSettings::AutoMode),
       Value(cmd::kFontWidthNormal, &TSettings::FontWidth, 0),
       Value(cmd::kFontWidthBold, &TSettings::FontWidth, 1),

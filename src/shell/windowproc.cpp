@@ -130,6 +130,7 @@ void TWindowProc::ButtonDown(const TEvent& event) {
   *flags.pressed = 1;
   *flags.down = 1;
   *flags.byKey = 0;
+  if (hooks.pressed) hooks.pressed();
 }
 
 void TWindowProc::ButtonUp(TButton button) { *FlagsOf(input, button).down = 0; }
@@ -139,6 +140,7 @@ void TWindowProc::KeyDown(const TEvent& event) {
     case TKey::Enter:
     case TKey::Space:
       input.leftPressed = input.leftDown = input.leftByKey = 1;
+      if (hooks.pressed) hooks.pressed();
       return;
     case TKey::Escape:
       input.rightPressed = input.rightDown = input.rightByKey = 1;

@@ -15,6 +15,7 @@ public:
     std::function<void(int32_t id)> menuCommand;   // a menu command or accelerator
     std::function<void(bool active)> activation;   // the window gained or lost the focus
     std::function<void(uint32_t code)> mciNotify;  // a CD play with "notify" ended
+    std::function<void()> pressed;                 // a click in the game, or Enter or Space
   };
 
   TWindowProc(TShellState& state, TSettings& settings, TInputState& input, platform::TEventQueue& events,

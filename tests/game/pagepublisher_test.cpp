@@ -53,8 +53,8 @@ TEST(PagePublisher, EachNewPageOnceWithItsEscapesResolvedAndLinksAsText) {
 
   story.Frames(60, {30});
   ASSERT_EQ(recorder.pages.size(), 2u);
-  EXPECT_EQ(recorder.pages[0], (TPage{"ミナ", "あ　い\nう￥", kUnique, 0}));
-  EXPECT_EQ(recorder.pages[1], (TPage{"", "北の星が光る", kUnique, 1}));
+  EXPECT_EQ(recorder.pages[0], (TPage{"ミナ", "あ　い\nう￥", false, kUnique, 0}));
+  EXPECT_EQ(recorder.pages[1], (TPage{"", "北の星が光る", false, kUnique, 1}));
   ASSERT_TRUE(story.game.PageOnScreen());
   EXPECT_EQ(*story.game.PageOnScreen(), recorder.pages[1]);
 

@@ -3,6 +3,7 @@
 // the test's own, modules in memory (or the game's packs), and frames run
 // with clicks at chosen frames.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "../script/modulebuilder.h"
@@ -11,6 +12,14 @@
 
 namespace gametest {
 
+// Passes each rollover on to the listener while one is set.
+struct TRolloverRelay : screens::TRolloverListener {
+  void RolledOver(std::string_view label) override {
+    if (listener) listener->RolledOver(label);
+  }
+  screens::TRolloverListener* listener = nullptr;
+};
+
 struct TStory {
   explicit TStory(std::unique_ptr<script::TModuleSource> modules = nullptr)
       : game(Services(std::move(modules))) {}
@@ -18,6 +27,7 @@ struct TStory {
     TGameServices services{settings, input, random};
     services.modules = std::move(modules);
     services.pages = &pages;
+    services.rollover = &rollover;
     return services;
   }
   void Frames(int count, const std::vector<int>& clicks = {}) {
@@ -37,6 +47,7 @@ struct TStory {
   qelib::TRandom random;
   // Every new page is published here.
   TPagePublisher pages;
+  TRolloverRelay rollover;
   TGame game;
 };
 

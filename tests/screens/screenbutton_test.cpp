@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/inputstate.h"
@@ -122,6 +124,31 @@ TEST(ButtonList, AListSkippedForAStepForgetsItsPress) {
   b.list.Run(b.context);
   b.Step(50, 20, false, false);
   EXPECT_TRUE(b.acted.empty());
+}
+
+struct TRolloverLog : screens::TRolloverListener {
+  void RolledOver(std::string_view label) override { labels.emplace_back(label); }
+  std::vector<std::string> labels;
+};
+
+// The listener hears a button once as it becomes the rollover (by pointer
+// or by key), never while it stays one; disabled and silent buttons say
+// nothing.
+TEST(ButtonList, AButtonThatBecomesTheRolloverTellsItsLabelOnce) {
+  TButtons b;
+  TRolloverLog log;
+  b.context.rollover = &log;
+  b.Add(1).label = "はい";
+  b.Add(2).label = "いいえ";
+  b.Add(4);
+  TScreenButton& disabled = b.Add(8);
+  disabled.label = "設定";
+  disabled.isEnabled = [](TScreenContext&, uint32_t) { return false; };
+  b.list.items[1].keys = screens::kKeyDown;
+  for (const int32_t x : {50, 60, 150, 150, 250, 350, 50}) b.Step(x, 20, false, false);
+  b.input.downPressed = 1;
+  b.Step(50, 20, false, false);
+  EXPECT_EQ(log.labels, (std::vector<std::string>{"はい", "いいえ", "はい", "いいえ"}));
 }
 
 }  // namespace

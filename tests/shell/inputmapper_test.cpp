@@ -95,6 +95,7 @@ TEST_F(InputMapperTest, KeysFollowTheBindings) {
     K kind;
     int32_t command;
     TKey sent;
+    bool repeat = false;
   };
   TBindings bindings = TBindings::Defaults();
   TInput space;
@@ -108,6 +109,8 @@ TEST_F(InputMapperTest, KeysFollowTheBindings) {
       {TKey::Enter, '\r', true, false, K::KeyDown, 0, TKey::Enter},
       {TKey::Other, 'x', true, false, K::KeyDown, 0, TKey::Other},
       {TKey::Space, ' ', false, false, K::KeyDown, 0, TKey::Enter},
+      {TKey::Other, 'v', false, false, K::Command, cmd::kSelfVoicing, TKey::Other},
+      {TKey::Enter, '\r', false, false, K::KeyDown, 0, TKey::Enter, true},
   };
   for (const TCase& c : cases) {
     TEvent key;
@@ -116,11 +119,21 @@ TEST_F(InputMapperTest, KeysFollowTheBindings) {
     key.character = c.character;
     key.ctrl = c.ctrl;
     key.alt = c.alt;
+    key.repeat = c.repeat;
     const std::vector<TEvent> out = Map(key);
     ASSERT_EQ(out.size(), 1u) << c.character;
     EXPECT_EQ(out[0].kind, c.kind) << c.character;
     EXPECT_EQ(out[0].command, c.command) << c.character;
     EXPECT_EQ(out[0].key, c.sent) << c.character;
+  }
+  // A held shortcut (a plain letter too) acts once, not again as the key repeats.
+  for (const char letter : {'v', 'q'}) {
+    TEvent held;
+    held.kind = K::KeyDown;
+    held.character = letter;
+    held.ctrl = letter == 'q';
+    held.repeat = true;
+    EXPECT_TRUE(Map(held).empty()) << letter;
   }
 }
 

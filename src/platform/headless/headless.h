@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/posix/system.h"
+#include "platform/speech/speech.h"
 #include "platform/ticker.h"
 
 namespace platform {
@@ -128,6 +130,34 @@ public:
   std::string text;
 };
 
+// Speech is a record of what was said and how often it was stopped. A test
+// takes the service away with answers = false: nothing is said and the
+// failure is handed out once.
+class THeadlessSpeech : public TSpeech {
+public:
+  void Say(TUtterance utterance) override {
+    if (answers) {
+      said.push_back(std::move(utterance));
+    } else {
+      failed = true;
+    }
+  }
+  void Stop() override { ++stops; }
+  std::string TakeFailure() override {
+    if (!failed || reported) return "";
+    reported = true;
+    return "no speech service here";
+  }
+
+  std::vector<TUtterance> said;
+  int32_t stops = 0;
+  bool answers = true;
+
+private:
+  bool failed = false;
+  bool reported = false;
+};
+
 class THeadlessPlatform : public TPlatform {
 public:
   // folderRoot holds the data and config homes; empty means the real ones.
@@ -139,6 +169,7 @@ public:
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return *system; }
   TClipboard& Clipboard() override { return clipboard; }
+  TSpeech& Speech() override { return speech; }
   std::unique_ptr<TAudioDevice> OpenAudio() override;
   // The pinned font file when it is installed, so that pictures are the same
   // on every machine; otherwise fontconfig's choice.
@@ -149,6 +180,7 @@ public:
   THeadlessDisplay display;
   THeadlessDialogs dialogs;
   THeadlessClipboard clipboard;
+  THeadlessSpeech speech;
   std::unique_ptr<TSystem> system;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/posix/largeblocks.h"
 #include "platform/posix/system.h"
 #include "platform/sdl/sdldisplay.h"
+#include "platform/speech/speech.h"
 
 namespace platform {
 
@@ -169,6 +170,7 @@ public:
   TDialogs& Dialogs() override { return dialogs; }
   TSystem& System() override { return system; }
   TClipboard& Clipboard() override { return clipboard; }
+  TSpeech& Speech() override { return *speech; }
   std::unique_ptr<TAudioDevice> OpenAudio() override { return CreateSdlAudioDevice(); }
   std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() override { return CreateFreeTypeRasteriser(); }
 
@@ -180,6 +182,7 @@ private:
   TSdlDialogs dialogs{ctx};
   TPosixSystem system;
   TSdlClipboard clipboard;
+  std::unique_ptr<TSpeech> speech = OpenSpeechDispatcher();
 };
 
 }  // namespace
