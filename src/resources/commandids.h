@@ -92,6 +92,10 @@ constexpr int32_t kCopyPage = 43111;
 constexpr int32_t kCopyEveryPage = 43112;
 constexpr int32_t kTextSocket = 43113;
 
+// Reading: the text size (100, 125, 150, 175, 200 %) and high contrast.
+constexpr int32_t kTextSizeFirst = 43130;  // … 43134
+constexpr int32_t kHighContrast = 43135;
+
 // Items removed from the menu when the window is created.
 constexpr int32_t kSubSound = 42402;
 constexpr int32_t kAutoCursor = 40074;
