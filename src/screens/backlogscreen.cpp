@@ -181,9 +181,11 @@ int32_t TBacklogScreen::LayOutEntry(TScreenContext& context, const TLogLayout& l
                                     const TBacklogEntry& shown, int32_t row, bool draw, bool pointed,
                                     bool& hit) const {
   const TReadingStyle reading(context.settings);
-  const uint32_t colour = reading.Colour(!shown.hasVoice ? kPlainColour
-                                         : pointed       ? kPointedColour
-                                                         : kVoiceColour);
+  // High contrast keeps the colour of a pointed voiced entry, which tells
+  // that a click replays its voice.
+  const uint32_t colour = shown.hasVoice && pointed
+                              ? kPointedColour
+                              : reading.Colour(shown.hasVoice ? kVoiceColour : kPlainColour);
   const int32_t decoration = reading.Decoration(DecorationForSetting(context.settings.FontDecoration));
   const int32_t fontSlot = reading.FontSlot(kFontSlot);
   const auto piece = [&](int32_t x, int32_t y, std::string_view text) {
