@@ -23,10 +23,8 @@ void TGameView::InitRenderer() {
       fontNames.push_back(qelib::Utf8ToCp932(family));
   }
   CheckFontSetting(fontNames, settings.FontName, settings.FontWidth);
-  const std::vector<TFontParameter> fonts =
-      MakeFontParameters(kRenderScale, settings.FontWidth, settings.FontName, settings.FontDecoration);
-  renderer.Init(kScreenWidth, kScreenHeight, kImageSlotCount, kCueCapacity, kFontSlotCount, fonts,
-                kRenderScale, glyphs.get());
+  renderer.Init(kScreenWidth, kScreenHeight, kImageSlotCount, kCueCapacity, kAllFontSlotCount,
+                FontParameters(), kRenderScale, glyphs.get());
 }
 
 bool TGameView::Step(bool& menusChanged, bool& noPacing) {
@@ -71,12 +69,16 @@ platform::TPicture TGameView::Picture() const {
 
 void TGameView::SettingsChanged(const TSettings& before) {
   if (settings.FontName != before.FontName || settings.FontWidth != before.FontWidth ||
-      settings.FontDecoration != before.FontDecoration) {
+      settings.FontDecoration != before.FontDecoration || settings.TextSize != before.TextSize ||
+      settings.HighContrast != before.HighContrast) {
     ApplyFontSettings();
   }
   if (settingsChanged) settingsChanged(before);
 }
 
-void TGameView::ApplyFontSettings() {
-  renderer.ApplyFontSettings(settings.FontName, settings.FontWidth, settings.FontDecoration);
+std::vector<TFontParameter> TGameView::FontParameters() const {
+  return MakeFontParameters(kRenderScale, settings.FontWidth, settings.FontName, settings.FontDecoration,
+                            settings.TextSize, settings.HighContrast);
 }
+
+void TGameView::ApplyFontSettings() { renderer.ApplyFontParameters(FontParameters()); }

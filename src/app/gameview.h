@@ -44,7 +44,8 @@ public:
   VOveruv* Renderer() { return &renderer; }
   // The installed Japanese font families (code page 932).
   const std::vector<qelib::TString>& FontNames() const { return fontNames; }
-  // The font slots take the font settings chosen from the menu and are rebuilt.
+  // The font slots take the font settings, text size and contrast chosen
+  // from the menu and the slots that change are rebuilt.
   void ApplyFontSettings();
   // A full-screen switch changed what the window shows.
   void InvalidateAll() { wholePictureChanged = true; }
@@ -54,6 +55,7 @@ public:
 
 private:
   void InitRenderer();
+  std::vector<TFontParameter> FontParameters() const;
 
   platform::TPlatform& platform;
   TShellState& state;

@@ -95,6 +95,8 @@ const std::array kKeys = {
     TKey{"TextSocket", &TSettings::TextSocket, 0, 0, true},
     TKey{"TextSocketPort", &TSettings::TextSocketPort, kDefaultTextSocketPort, kDefaultTextSocketPort, true},
     TKey{"SelfVoicing", &TSettings::SelfVoicing, 0, 0, true},
+    TKey{"TextSize", &TSettings::TextSize, kDefaultTextSize, kDefaultTextSize, true},
+    TKey{"HighContrast", &TSettings::HighContrast, 0, 0, true},
 };
 
 // Settings that size or shift something, with the values they can take: a
@@ -121,6 +123,7 @@ const std::array kRanges = {
     TRange{&TSettings::ScaleFilter, 0, 2},  // sharp, smooth, integer
     TRange{&TSettings::FullScreenDisplay, 0, kLargestDisplayIndex},
     TRange{&TSettings::TextSocketPort, 1, 65535},
+    TRange{&TSettings::TextSize, kDefaultTextSize, kLargestTextSize},
 };
 
 constexpr size_t kSoundEnableIndex = 5;

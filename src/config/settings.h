@@ -22,6 +22,9 @@ constexpr int32_t kLargestWindowSide = 16384;
 constexpr int32_t kLargestDisplayIndex = 63;
 // The port reading tools (texthooker pages) connect to by default.
 constexpr int32_t kDefaultTextSocketPort = 6677;
+// The text size in percent: the game's own, and the largest.
+constexpr int32_t kDefaultTextSize = 100;
+constexpr int32_t kLargestTextSize = 200;
 
 // One line of the settings file: its fields, split at every "=" and trimmed,
 // and the line as it stood. A line is written back as it stood unless the
@@ -147,6 +150,12 @@ public:
   int32_t TextSocketPort;
   // Unvoiced pages, choice rows and buttons are read aloud.
   bool SelfVoicing;
+  // The size of the message text, names, choice rows and backlog, in
+  // percent (100 … 200).
+  int32_t TextSize;
+  // The message window, choice rows and backlog drawn opaque with white,
+  // outlined text.
+  bool HighContrast;
 
 private:
   void ReadFileTable();

@@ -10,8 +10,11 @@
 #include "graphics/slotmap.h"
 #include "graphics/voveruv.h"
 #include "qelib/codepage.h"
+#include "screens/messageframe.h"
 #include "script/interpreter.h"
 #include "script/textunits.h"
+#include "text/fontparameter.h"
+#include "text/readingstyle.h"
 
 namespace {
 
@@ -28,13 +31,41 @@ constexpr int32_t kHighlightFrame = slot::kChoiceFrameFirst + 1;
 
 // Rows are 64 pixels high, centred as a block on y = 300.
 constexpr int32_t kRowHeight = 64;
-constexpr int32_t kRowWidth = 1280;
-constexpr int32_t RowTop(int32_t count, int32_t row) { return 300 - 32 * count + kRowHeight * row; }
+constexpr int32_t kBlockCentreY = 300;
+constexpr int32_t kScreenWidth = 1280;
+constexpr int32_t kScreenHeight = 720;
 
 // Labels: font slot 1 (32 units), centred on x = 640, with a black copy one
 // pixel right and two down behind the white (or grey) text.
 constexpr int32_t kLabelFont = 1;
 constexpr int32_t kLabelPitch = 32;
+constexpr int32_t kLabelCentreX = 640;
+constexpr int32_t kLabelRaise = 2;  // the label sits this far above the row's middle
+// A grown row repeats this many rows of its picture's middle.
+constexpr int32_t kRowStrip = 16;
+
+// The rows at the reader's text size: a larger label makes its row taller
+// by as much. A block of rows that would not fit on the screen keeps the
+// game's own size; one that fits stays on it, as near y = 300 as it can.
+struct TRowLayout {
+  int32_t height = kRowHeight;
+  int32_t pitch = kLabelPitch;
+  int32_t top = 0;
+  bool scaled = false;
+  int32_t RowTop(int32_t row) const { return top + height * row; }
+};
+
+TRowLayout RowLayout(int32_t count, const TTextScale& scale) {
+  TRowLayout rows;
+  const int32_t pitch = scale.Scale(kLabelPitch);
+  const int32_t height = kRowHeight + pitch - kLabelPitch;
+  if (!scale.IsDefault() && height * count <= kScreenHeight) {
+    rows = {height, pitch, 0, true};
+  }
+  rows.top = std::clamp(kBlockCentreY - rows.height * count / 2, 0,
+                        std::max(0, kScreenHeight - rows.height * count));
+  return rows;
+}
 constexpr uint32_t kLabelColour = 0xFFFFFF;
 constexpr uint32_t kDisabledColour = 0x808080;
 constexpr uint32_t kShadowColour = 0x000000;
@@ -49,6 +80,45 @@ constexpr int32_t kRichRecordWords = 6;
 constexpr int32_t kSoundShown = 4;
 constexpr int32_t kSoundSelectionMoved = 3;
 constexpr int32_t kSoundPressed = 1;
+
+void DrawRow(VOveruv& renderer, const TReadingStyle& reading, const TRowLayout& rows, int32_t top,
+             bool selected, bool disabled) {
+  if (reading.HighContrast()) {
+    renderer.AddFill(0, top, kScreenWidth, rows.height, selected ? kContrastSelection : kContrastFill, 1.0f,
+                     0);
+    return;
+  }
+  const int32_t frame = selected ? kHighlightFrame : kBaseFrame;
+  const float opacity = disabled ? 0.5f : 1.0f;
+  const int32_t extra = rows.height - kRowHeight;
+  if (extra == 0) {
+    renderer.AddImage(0, top, frame, opacity, 0, 0);
+  } else {
+    screens::DrawRaisedPicture(renderer, frame, 0, top + extra, kRowHeight / 2, extra, kRowStrip, opacity);
+  }
+}
+
+// Half the label's drawn width left of the centre: a half-width character
+// advances half the pitch. A label too wide for the screen at the reader's
+// size keeps the game's size.
+void DrawLabel(VOveruv& renderer, const TReadingStyle& reading, const TRowLayout& rows, int32_t top,
+               const qelib::TString& label, bool disabled) {
+  const auto bytes = static_cast<int32_t>(label.size());
+  const bool large = rows.scaled && rows.pitch * bytes / 2 <= kScreenWidth;
+  const int32_t pitch = large ? rows.pitch : kLabelPitch;
+  // The twin slot's glyphs have the reader's size: they go with its pitch.
+  const bool twin = large || (reading.Changed() && reading.Scale().IsDefault());
+  const int32_t slot = twin ? reading.FontSlot(kLabelFont) : kLabelFont;
+  const int32_t x = kLabelCentreX - pitch / 4 * bytes;
+  const int32_t y = top + (rows.height - pitch) / 2 - kLabelRaise;
+  if (reading.HighContrast()) {
+    renderer.AddDecoratedText(x, y, slot, label, pitch, pitch, disabled ? kContrastDisabled : kContrastText,
+                              kDecorationFrame);
+    return;
+  }
+  renderer.AddDecoratedText(x + 1, y + 2, slot, label, pitch, pitch, kShadowColour, 0);
+  renderer.AddDecoratedText(x, y, slot, label, pitch, pitch, disabled ? kDisabledColour : kLabelColour, 0);
+}
 
 }  // namespace
 
@@ -120,12 +190,13 @@ void TChoiceCommands::LoadFrameImages() {
   }
 }
 
-int32_t TChoiceCommands::RowUnderPointer(const TInputState& input) const {
+int32_t TChoiceCommands::RowUnderPointer(const TInputState& input, const TSettings& settings) const {
   const auto count = static_cast<int32_t>(choices.size());
-  if (input.mouseX < 0 || input.mouseX >= kRowWidth) return -1;
-  const int32_t offset = input.mouseY + 32 * count - 300;
+  if (input.mouseX < 0 || input.mouseX >= kScreenWidth) return -1;
+  const TRowLayout rows = RowLayout(count, TTextScale(settings.TextSize));
+  const int32_t offset = input.mouseY - rows.top;
   if (offset < 0) return -1;
-  const int32_t row = offset / kRowHeight;
+  const int32_t row = offset / rows.height;
   if (row >= count || choices[static_cast<size_t>(row)].disabled) return -1;
   return row;
 }
@@ -150,7 +221,7 @@ void TChoiceCommands::MoveSelection(const TInputState& input, int32_t under, TSt
   if (input.downPressed) selection = NextEnabled(selection < 0 ? count - 1 : selection, 1);
   if (under >= 0 && under != pointerRow) selection = under;
   pointerRow = under;
-  OfferRows(input.upPressed || input.downPressed);
+  OfferRows(input.upPressed || input.downPressed, step.settings);
   if (selection == before || selection < 0) return;
   c.interpreter.PlaySystemSound(step, kSoundSelectionMoved);
   if (c.rollover) c.rollover->RolledOver(qelib::Cp932ToUtf8(choices[static_cast<size_t>(selection)].label));
@@ -160,13 +231,14 @@ void TChoiceCommands::MoveSelection(const TInputState& input, int32_t under, TSt
 // The rows the keyboard's focus may stay on; the keys moved the selection
 // (byKey): the focus goes with it, away from a button of the bar. The rows
 // step by their own keys, so the focus's moves never land on them.
-void TChoiceCommands::OfferRows(bool byKey) const {
+void TChoiceCommands::OfferRows(bool byKey, const TSettings& settings) const {
   screens::TButtonFocus* focus = c.focus;
   if (!focus) return;
   const auto count = static_cast<int32_t>(choices.size());
+  const TRowLayout rows = RowLayout(count, TTextScale(settings.TextSize));
   for (int32_t i = 0; i < count; ++i) {
     if (!choices[static_cast<size_t>(i)].disabled)
-      focus->Offer(Row(i), {0, RowTop(count, i), kRowWidth, kRowHeight}, screens::kFocusNone, false);
+      focus->Offer(Row(i), {0, rows.RowTop(i), kScreenWidth, rows.height}, screens::kFocusNone, false);
   }
   if (selection < 0) return;
   if (byKey) {
@@ -193,7 +265,7 @@ void TChoiceCommands::CountHover() {
 
 void TChoiceCommands::Serve(TStepContext& step) {
   const TInputState& input = step.input;
-  const int32_t under = RowUnderPointer(input);
+  const int32_t under = RowUnderPointer(input, step.settings);
   MoveSelection(input, under, step);
   CountHover();
   if (step.settings.TextWindow || c.interpreter.State().noInterrupt) media.TypePreview();
@@ -250,22 +322,16 @@ void TChoiceCommands::Draw(const TSettings& settings) {
   if (!c.renderer || choices.empty() || c.interpreter.State().waitState != script::kWaitChoice) return;
   VOveruv& renderer = *c.renderer;
   const auto count = static_cast<int32_t>(choices.size());
-  renderer.AddFill(0, 0, 1280, 720, 0x000000, kDarkening, 0);
+  renderer.AddFill(0, 0, kScreenWidth, kScreenHeight, 0x000000, kDarkening, 0);
   if (settings.TextWindow || c.interpreter.State().noInterrupt) media.DrawPreview(settings);
+  const TReadingStyle reading(settings);
+  const TRowLayout rows = RowLayout(count, reading.Scale());
   for (int32_t i = 0; i < count; ++i) {
     const TChoice& choice = choices[static_cast<size_t>(i)];
-    const int32_t top = RowTop(count, i);
-    renderer.AddImage(0, top, i == selection ? kHighlightFrame : kBaseFrame, choice.disabled ? 0.5f : 1.0f, 0,
-                      0);
-    // Half the label's drawn width left of the centre: a half-width character
-    // advances half the pitch.
-    const int32_t x = 640 - kLabelPitch / 4 * static_cast<int32_t>(choice.label.size());
-    const int32_t y = top + 14;
-    renderer.AddDecoratedText(x + 1, y + 2, kLabelFont, choice.label, kLabelPitch, kLabelPitch, kShadowColour,
-                              0);
-    renderer.AddDecoratedText(x, y, kLabelFont, choice.label, kLabelPitch, kLabelPitch,
-                              choice.disabled ? kDisabledColour : kLabelColour, 0);
+    const int32_t top = rows.RowTop(i);
+    DrawRow(renderer, reading, rows, top, i == selection, choice.disabled);
+    DrawLabel(renderer, reading, rows, top, choice.label, choice.disabled);
     if (c.focus && c.focus->Focused(Row(i)))
-      screens::DrawFocusOutline(&renderer, {0, top, kRowWidth, kRowHeight});
+      screens::DrawFocusOutline(&renderer, {0, top, kScreenWidth, rows.height});
   }
 }

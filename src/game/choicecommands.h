@@ -85,10 +85,10 @@ private:
   void ReadRows(const script::TInstruction& in, int32_t recordWords, uint32_t disabledMask);
   void Serve(script::TStepContext& step);
   void Finish(script::TStepContext& step);
-  int32_t RowUnderPointer(const TInputState& input) const;
+  int32_t RowUnderPointer(const TInputState& input, const TSettings& settings) const;
   int32_t NextEnabled(int32_t from, int32_t direction) const;
   void MoveSelection(const TInputState& input, int32_t under, script::TStepContext& step);
-  void OfferRows(bool byKey) const;
+  void OfferRows(bool byKey, const TSettings& settings) const;
   screens::TButtonFocus::TItem Row(int32_t row) const { return {this, static_cast<size_t>(row)}; }
   void CountHover();
   void Confirm(int32_t choice, bool markRead);

@@ -119,9 +119,8 @@ void TGame::WireHooks() {
 }
 
 screens::TScreenContext TGame::ScreenContext(script::TStepContext& step) {
-  return {services.renderer, services.sound,  step.settings,
-          step.input,        step.menusChanged, &focus,
-          services.rollover};
+  return {services.renderer, services.sound, step.settings,    step.input,
+          step.menusChanged, &focus,         services.rollover};
 }
 
 // The story's sounds stop with it; its pictures go back to the renderer.

@@ -262,13 +262,21 @@ void TMessageCommands::Draw(TStepContext& context, bool pagesShown) {
   const bool framed = !state.noInterrupt;
   TMessagePainter painter(renderer, settings);
   painter.SetPointer(context.input.mouseX, context.input.mouseY);
-  painter.SetNamePlate([&] { screens::DrawNamePlate(renderer); });
+  const bool highContrast = settings.HighContrast;
+  painter.SetNamePlate([&](const TWindowStyle& style, const TPageGeometry& page) {
+    if (!highContrast) screens::DrawNamePlate(renderer, style, page);
+  });
   painter.SetWindowPieces(
-      [&](const TFramedText& text, const TWindowStyle& style) {
-        if (framed) screens::DrawFrameBase(renderer, style, style.Position(text.Position()), settings);
+      [&](const TFramedText& text, const TWindowStyle& style, const TPageGeometry& page) {
+        if (!framed) return;
+        if (highContrast) {
+          screens::DrawContrastWindow(renderer, page);
+        } else {
+          screens::DrawFrameBase(renderer, style, style.Position(text.Position()), settings, page);
+        }
       },
-      [&](const TFramedText& text, const TWindowStyle&) {
-        if (framed && !text.AlreadyRead()) screens::DrawNewTextMark(renderer);
+      [&](const TFramedText& text, const TWindowStyle&, const TPageGeometry& page) {
+        if (framed && !text.AlreadyRead()) screens::DrawNewTextMark(renderer, page);
       });
   painter.DrawAll(c.text);
   screens::DrawClickMark(renderer, ClickMarkSlot());

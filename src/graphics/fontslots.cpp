@@ -4,18 +4,23 @@
 
 #include "resources/customglyph.h"
 
-void TFontSlots::Init(platform::TGlyphRasteriser* rasteriser, const uint8_t* product, int32_t slotCount,
-                      std::span<const TFontParameter> given) {
+void TFontSlots::Init(platform::TGlyphRasteriser* glyphRasteriser, const uint8_t* productTable,
+                      int32_t slotCount, std::span<const TFontParameter> given) {
   Release();
+  rasteriser = glyphRasteriser;
+  product = productTable;
   const size_t count = size_t(std::max(0, slotCount));
   parameters.assign(count, TFontParameter{});
   std::copy_n(given.begin(), std::min(count, given.size()), parameters.begin());
   caches.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const TFontParameter& p = parameters[i];
-    caches[i].Create(rasteriser, product, p.width, p.height, p.strikes, p.decoration, p.capacity, p.faceName);
-    RegisterBuiltInGlyphs(caches[i]);
-  }
+  for (size_t i = 0; i < count; ++i) Create(i);
+}
+
+void TFontSlots::Create(size_t slot) {
+  const TFontParameter& p = parameters[slot];
+  caches[slot].Create(rasteriser, product, p.width, p.height, p.strikes, p.decoration, p.capacity,
+                      p.faceName);
+  RegisterBuiltInGlyphs(caches[slot]);
 }
 
 void TFontSlots::Release() {
@@ -66,5 +71,22 @@ bool TFontSlots::Rebuild(int32_t slot) {
   if (!cache) return false;
   const TFontParameter& p = parameters[size_t(slot)];
   cache->Rebuild(p.strikes, p.decoration, p.capacity, p.faceName);
+  return true;
+}
+
+bool TFontSlots::Change(int32_t slot, const TFontParameter& parameter) {
+  TFontParameter* current = Parameter(slot);
+  if (!current) return false;
+  const bool resized = current->width != parameter.width || current->height != parameter.height ||
+                       current->capacity != parameter.capacity;
+  const bool restyled = current->strikes != parameter.strikes ||
+                        current->decoration != parameter.decoration ||
+                        current->faceName != parameter.faceName;
+  if (!resized && !restyled) return false;
+  *current = parameter;
+  if (resized)
+    Create(size_t(slot));
+  else
+    Rebuild(slot);
   return true;
 }

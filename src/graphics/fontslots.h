@@ -33,10 +33,18 @@ public:
   void RegisterCustomGlyph(int32_t slot, std::string_view code, const TGlyphPicture& picture);
   // Re-creates the slot's cache from its parameter's current fields.
   bool Rebuild(int32_t slot);
+  // Gives the slot a new parameter: a new cell size creates its cache anew
+  // (characters are rendered again as they are drawn), other changes rebuild
+  // it. False for a slot out of range or a parameter that changes nothing.
+  bool Change(int32_t slot, const TFontParameter& parameter);
 
 private:
   void RegisterBuiltInGlyphs(GlyphCache& cache);
 
+  void Create(size_t slot);
+
+  platform::TGlyphRasteriser* rasteriser = nullptr;
+  const uint8_t* product = nullptr;
   std::vector<TFontParameter> parameters;
   std::vector<GlyphCache> caches;
 };

@@ -83,6 +83,9 @@ public:
   // A font, width or decoration chosen from the menu: every slot's
   // parameter takes it and every slot is rebuilt.
   void ApplyFontSettings(const qelib::TString& fontName, int32_t fontWidth, int32_t fontDecoration);
+  // Gives every slot its parameter (in slot order); the slots that change
+  // are rebuilt and their text redrawn.
+  void ApplyFontParameters(std::span<const TFontParameter> parameters);
   void SetLineWipeDrawer(TLineWipeDrawer drawer) { lineWipe = std::move(drawer); }
 
   float RenderScale() const { return renderScale; }

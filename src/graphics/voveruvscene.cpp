@@ -213,6 +213,13 @@ void VOveruv::RebuildFont(int32_t slot) {
   if (fonts.Rebuild(slot)) cues.MarkTextForRedraw(slot);
 }
 
+void VOveruv::ApplyFontParameters(std::span<const TFontParameter> parameters) {
+  const int32_t count = std::min(fonts.Count(), int32_t(parameters.size()));
+  for (int32_t slot = 0; slot < count; ++slot) {
+    if (fonts.Change(slot, parameters[size_t(slot)])) cues.MarkTextForRedraw(slot);
+  }
+}
+
 void VOveruv::ApplyFontSettings(const qelib::TString& fontName, int32_t fontWidth, int32_t fontDecoration) {
   for (int32_t slot = 0; slot < fonts.Count(); ++slot) {
     TFontParameter& p = *fonts.Parameter(slot);

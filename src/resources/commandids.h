@@ -92,6 +92,10 @@ constexpr int32_t kCopyPage = 43111;
 constexpr int32_t kCopyEveryPage = 43112;
 constexpr int32_t kTextSocket = 43113;
 
+// Reading: the text size (100, 125, 150, 175, 200 %) and high contrast.
+constexpr int32_t kTextSizeFirst = 43130;  // … 43134
+constexpr int32_t kHighContrast = 43135;
+
 // Self-voicing on and off.
 constexpr int32_t kSelfVoicing = 43120;
 

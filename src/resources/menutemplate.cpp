@@ -55,6 +55,13 @@ TMenuItem SpeedPopup(const char* text, int32_t first) {
                       Item(first + 2, "普通(&M)"), Item(first + 3, "遅い(&L)")});
 }
 
+// The text sizes, 100 % to 200 % in steps of 25.
+std::vector<TMenuItem> TextSizeItems() {
+  return {Item(cmd::kTextSizeFirst, "100%(&1)"), Item(cmd::kTextSizeFirst + 1, "125%(&2)"),
+          Item(cmd::kTextSizeFirst + 2, "150%(&3)"), Item(cmd::kTextSizeFirst + 3, "175%(&4)"),
+          Item(cmd::kTextSizeFirst + 4, "200%(&5)")};
+}
+
 TMenuItem GameMenu() {
   return Popup("ゲーム(&G)", {Item(cmd::kReturnToTitle, "タイトル画面に戻る(&R)"), Separator(),
                               Item(cmd::kSaveMenu, kSaveMenuText), Item(cmd::kLoadMenu, kLoadMenuText),
@@ -94,7 +101,9 @@ TMenuItem TextMenu() {
                                                          Item(cmd::kDecorationFrame, "枠(&F)")}),
                                 Separator(), Item(cmd::kCopyEveryPage, "新しいテキストを毎回コピーする(&C)"),
                                 Item(cmd::kTextSocket, "テキストを読み取りツールに送る(&W)"),
-                                Item(cmd::kSelfVoicing, "テキストを読み上げる(&V)\tV")});
+                                Item(cmd::kSelfVoicing, "テキストを読み上げる(&V)\tV"), Separator(),
+                                Popup("文字の大きさ(&Z)", TextSizeItems()),
+                                Item(cmd::kHighContrast, "ハイコントラスト(&H)")});
 }
 
 TMenuItem SoundMenu() {

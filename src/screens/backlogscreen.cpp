@@ -12,6 +12,7 @@
 #include "sound/soundsettings.h"
 #include "sound/voiceplayer.h"
 #include "text/fontparameter.h"
+#include "text/readingstyle.h"
 #include "text/readlist.h"
 
 namespace screens {
@@ -31,7 +32,6 @@ constexpr int32_t kFontSlot = 2;
 constexpr int32_t kPitch = 20;
 constexpr int32_t kLineHeight = 24;
 constexpr int32_t kMarginX = 20;
-constexpr int32_t kHitUnit = 10;  // hit width per byte of a piece
 constexpr uint32_t kPlainColour = 0xFFFFFF;
 constexpr uint32_t kVoiceColour = 0xFFFFC0;
 constexpr uint32_t kPointedColour = 0xFF8040;
@@ -63,6 +63,26 @@ constexpr int32_t kRightReplays = 5;
 // A press counts as held in its own step, so a press released within the
 // same step still moves once.
 bool Held(uint8_t down, uint8_t pressed) { return down != 0 || pressed != 0; }
+
+}  // namespace
+
+// The backlog's text at the reader's size: the same width of text in fewer,
+// larger columns, and fewer, taller rows in the panel's height.
+struct TLogLayout {
+  int32_t columns;
+  int32_t pitch;
+  int32_t lineHeight;
+  int32_t margin;
+  int32_t rows;
+};
+
+namespace {
+
+TLogLayout LogLayout(int32_t logWidth, const TTextScale& scale) {
+  const int32_t lineHeight = scale.Scale(kLineHeight);
+  return {scale.Columns(logWidth, kPitch), scale.Scale(kPitch), lineHeight, scale.Scale(kMarginX),
+          kBacklogRows * kLineHeight / lineHeight};
+}
 
 }  // namespace
 
@@ -100,7 +120,9 @@ void TBacklogScreen::Run(TScreenContext& context) {
     setUp = true;
   }
   if (context.renderer) {
-    context.renderer->AddFill(0, 0, kScreenWidth, kScreenHeight, 0, kDimming, 0);
+    // High contrast hides the game picture behind the text entirely.
+    const float dimming = context.settings.HighContrast ? 1.0f : kDimming;
+    context.renderer->AddFill(0, 0, kScreenWidth, kScreenHeight, kContrastFill, dimming, 0);
     context.renderer->AddImage(0, 0, slot::kBacklogPanel, 1.0f, 0, 0);
   }
   const int32_t total = s.history.Total();
@@ -129,7 +151,9 @@ void TBacklogScreen::DrawEntries(TScreenContext& context) {
   const TVoiceCheck voiceCheck = [&](const qelib::TString& voice) {
     return VoiceAllowed(voice, context.settings.CVList) && s.voices.Exists(voice);
   };
-  int32_t row = end + kBacklogRows - 1 - bottom;
+  const TReadingStyle reading(context.settings);
+  const TLogLayout log = LogLayout(logWidth, reading.Scale());
+  int32_t row = end + log.rows - 1 - bottom;
   // The walk ends at the oldest record: in a ring that has wrapped, the
   // record before it is the newest one.
   const int32_t oldest = history.Full() ? history.Head() : 0;
@@ -139,11 +163,11 @@ void TBacklogScreen::DrawEntries(TScreenContext& context) {
       i += history.Count();
     }
     history.Get(i, &record.unique, &record.message, &record.sub, &end);
-    if (FillBacklogEntry(s.catalogue, record, logWidth, voiceCheck, entry) == TEntryFill::Stop) break;
+    if (FillBacklogEntry(s.catalogue, record, log.columns, voiceCheck, entry) == TEntryFill::Stop) break;
     bool pointed = false;
-    if (entry.hasVoice) LayOutEntry(context, entry, row, false, false, pointed);
+    if (entry.hasVoice) LayOutEntry(context, log, entry, row, false, false, pointed);
     bool unused = false;
-    row = LayOutEntry(context, entry, row, true, pointed, unused);
+    row = LayOutEntry(context, log, entry, row, true, pointed, unused);
     if (pointed) ReplayVoice(context, entry);
     if (i == oldest) break;
     --row;  // one blank row between entries
@@ -151,18 +175,26 @@ void TBacklogScreen::DrawEntries(TScreenContext& context) {
   }
 }
 
-// Rows outside the panel's 24 are neither drawn nor hit, so an entry that
+// Rows outside the panel's are neither drawn nor hit, so an entry that
 // reaches above the top row is cut there.
-int32_t TBacklogScreen::LayOutEntry(TScreenContext& context, const TBacklogEntry& shown, int32_t row,
-                                    bool draw, bool pointed, bool& hit) const {
-  const uint32_t colour = !shown.hasVoice ? kPlainColour : pointed ? kPointedColour : kVoiceColour;
-  const int32_t decoration = DecorationForSetting(context.settings.FontDecoration);
+int32_t TBacklogScreen::LayOutEntry(TScreenContext& context, const TLogLayout& log,
+                                    const TBacklogEntry& shown, int32_t row, bool draw, bool pointed,
+                                    bool& hit) const {
+  const TReadingStyle reading(context.settings);
+  // High contrast keeps the colour of a pointed voiced entry, which tells
+  // that a click replays its voice.
+  const uint32_t colour = shown.hasVoice && pointed
+                              ? kPointedColour
+                              : reading.Colour(shown.hasVoice ? kVoiceColour : kPlainColour);
+  const int32_t decoration = reading.Decoration(DecorationForSetting(context.settings.FontDecoration));
+  const int32_t fontSlot = reading.FontSlot(kFontSlot);
   const auto piece = [&](int32_t x, int32_t y, std::string_view text) {
     if (text.empty()) return;
     if (draw) {
       if (context.renderer)
-        context.renderer->AddDecoratedText(x, y, kFontSlot, text, kPitch, kLineHeight, colour, decoration);
-    } else if (TRect{x, y, kHitUnit * static_cast<int32_t>(text.size()), kLineHeight}.Contains(
+        context.renderer->AddDecoratedText(x, y, fontSlot, text, log.pitch, log.lineHeight, colour,
+                                           decoration);
+    } else if (TRect{x, y, log.pitch / 2 * static_cast<int32_t>(text.size()), log.lineHeight}.Contains(
                    context.input.mouseX, context.input.mouseY)) {
       hit = true;
     }
@@ -170,19 +202,19 @@ int32_t TBacklogScreen::LayOutEntry(TScreenContext& context, const TBacklogEntry
   const bool hasName = shown.name.LinesUsed() > 0 && !shown.name.DisplayLine(0).empty();
   const bool hasMark = shown.mark.LinesUsed() > 0;
   bool markShown = false;
-  int32_t y = kFirstRowY + kLineHeight * row;
-  for (int32_t k = shown.body.LinesUsed() - 1; k >= 0; --k, --row, y -= kLineHeight) {
-    if (row >= kBacklogRows || row < 0) continue;
-    if (hasMark && !markShown) piece(x0 - kMarginX, y, shown.mark.DisplayLine(0));
+  int32_t y = kFirstRowY + log.lineHeight * row;
+  for (int32_t k = shown.body.LinesUsed() - 1; k >= 0; --k, --row, y -= log.lineHeight) {
+    if (row >= log.rows || row < 0) continue;
+    if (hasMark && !markShown) piece(x0 - log.margin, y, shown.mark.DisplayLine(0));
     markShown = true;
     piece(x0, y, shown.body.DisplayLine(k));
-    if (k == 0 && hasName) piece(x0 - kMarginX, y, "\x81\x75");  // 「
+    if (k == 0 && hasName) piece(x0 - log.margin, y, "\x81\x75");  // 「
   }
   const std::string_view name = hasName ? shown.name.DisplayLine(0) : std::string_view{};
   if (hasName && name[0] != '.' && row >= 0) {
-    if (row < kBacklogRows) {
-      piece(x0 - kMarginX, y, "\x81\x79");                           // 【
-      piece(x0 + kPitch * shown.name.LineLength(0), y, "\x81\x7a");  // 】
+    if (row < log.rows) {
+      piece(x0 - log.margin, y, "\x81\x79");                            // 【
+      piece(x0 + log.pitch * shown.name.LineLength(0), y, "\x81\x7a");  // 】
       piece(x0, y, name);
     }
     --row;

@@ -15,6 +15,8 @@ class TVoicePlayer;
 
 namespace screens {
 
+struct TLogLayout;
+
 constexpr int32_t kBacklogRows = 24;
 constexpr int32_t kDefaultLogWidth = 36;
 // The widest text whose left margin (20 units) stays on screen and whose
@@ -59,8 +61,8 @@ private:
   void DrawEntries(TScreenContext& context);
   // Draws (or, with draw false, hit-tests) an entry whose last line is in
   // row; returns the row above its first line.
-  int32_t LayOutEntry(TScreenContext& context, const TBacklogEntry& entry, int32_t row, bool draw,
-                      bool pointed, bool& hit) const;
+  int32_t LayOutEntry(TScreenContext& context, const TLogLayout& log, const TBacklogEntry& entry, int32_t row,
+                      bool draw, bool pointed, bool& hit) const;
   void ReplayVoice(TScreenContext& context, const TBacklogEntry& entry);
   void HandleWheel(TScreenContext& context);
   void HandleControls(TScreenContext& context);

@@ -1,5 +1,6 @@
 #include "shell/settingcommands.h"
 
+#include <array>
 #include <vector>
 
 #include "resources/commandids.h"
@@ -11,6 +12,8 @@ using TKind = TSettingItem::TKind;
 constexpr int32_t kVolumeSteps = 5;
 constexpr int32_t kCharacterVoiceItems = 4;
 constexpr int32_t kScaleFilterCount = 3;
+// The text sizes of the menu items, in percent.
+constexpr std::array<int32_t, 5> kTextSizeSteps = {kDefaultTextSize, 125, 150, 175, kLargestTextSize};
 
 TSettingItem Toggle(int32_t id, bool TSettings::*flag) { return {id, TKind::Toggle, flag}; }
 
@@ -54,6 +57,7 @@ std::vector<TSettingItem> MakeRows() {
       Toggle(cmd::kCopyEveryPage, &TSettings::CopyEveryPage),
       Toggle(cmd::kTextSocket, &TSettings::TextSocket),
       Toggle(cmd::kSelfVoicing, &TSettings::SelfVoicing),
+      Toggle(cmd::kHighContrast, &TSettings::HighContrast),
       Toggle(cmd::kAutoMode, &TSettings::AutoMode),
       Value(cmd::kFontWidthNormal, &TSettings::FontWidth, 0),
       Value(cmd::kFontWidthBold, &TSettings::FontWidth, 1),
@@ -89,6 +93,8 @@ std::vector<TSettingItem> MakeRows() {
   AddVolumeLevels(rows, cmd::kMusicVolumeFirst, &TSettings::MusicVolume);
   AddVolumeLevels(rows, cmd::kEffectVolumeFirst, &TSettings::EffectVolume);
   AddVolumeLevels(rows, cmd::kVoiceVolumeFirst, &TSettings::VoiceVolume);
+  for (size_t step = 0; step < kTextSizeSteps.size(); ++step)
+    rows.push_back(Value(cmd::kTextSizeFirst + int32_t(step), &TSettings::TextSize, kTextSizeSteps[step]));
   for (int32_t bit = 0; bit < kCharacterVoiceItems; ++bit)
     rows.push_back(Bit(cmd::kCharacterVoiceFirst + bit, &TSettings::CVList, bit));
   return rows;
@@ -114,8 +120,10 @@ void Apply(const TSettingItem& item, TSettings& settings) {
 void AfterApply(const TSettingItem& item, TSettings& settings, const std::function<void()>& fontsChanged) {
   if (item.id == cmd::kSkip && settings.Skip) settings.TextWindow = true;
   if (item.id == cmd::kCtrlSkip && !settings.CtrlSkip && settings.Skip) settings.Skip = false;
-  if ((item.number == &TSettings::FontWidth || item.number == &TSettings::FontDecoration) && fontsChanged)
-    fontsChanged();
+  const bool glyphsChange = item.number == &TSettings::FontWidth ||
+                            item.number == &TSettings::FontDecoration ||
+                            item.number == &TSettings::TextSize || item.flag == &TSettings::HighContrast;
+  if (glyphsChange && fontsChanged) fontsChanged();
 }
 
 }  // namespace

@@ -30,5 +30,6 @@ const TSettingItem* FindSettingItem(int32_t id);
 bool SettingItemChecked(const TSettingItem& item, const TSettings& settings);
 
 // Registers every row's command. fontsChanged runs after a change of the
-// font width or decoration, so the font slots are rebuilt.
+// font width, decoration, text size or contrast, so the font slots are
+// rebuilt.
 void RegisterSettingCommands(TCommandRouter& router, TSettings& settings, std::function<void()> fontsChanged);

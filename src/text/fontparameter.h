@@ -12,6 +12,12 @@ constexpr int32_t kFontSlotCount = 7;
 // Glyph cell sizes of the slots on the 1280 x 720 reference screen.
 constexpr std::array<int32_t, kFontSlotCount> kFontBaseSizes = {28, 32, 20, 20, 24, 16, 24};
 constexpr int32_t kDefaultGlyphCapacity = 2048;
+// The slots of reading text (message text, choice labels, backlog) have
+// twins after the game's slots that draw the same text at the reader's text
+// size, outlined in high contrast. The game's slots keep their size, so
+// every other screen that shares them is unchanged.
+constexpr int32_t kReadingSlotCount = 3;
+constexpr int32_t kAllFontSlotCount = kFontSlotCount + kReadingSlotCount;
 
 enum TFontDecoration : int32_t {
   kDecorationNone = 0,
@@ -38,9 +44,14 @@ constexpr int32_t DecorationForSetting(int32_t fontDecoration) {
                                                                                    : kDecorationNone;
 }
 
-// The parameters of every slot for a render scale and the font settings.
+// The parameters of every slot and twin for a render scale and the font
+// settings; the twins take the text size (percent) and, in high contrast,
+// the outline.
 std::vector<TFontParameter> MakeFontParameters(float renderScale, int32_t fontWidth,
-                                               const qelib::TString& fontName, int32_t fontDecoration);
+                                               const qelib::TString& fontName, int32_t fontDecoration,
+                                               int32_t textSize = 100, bool highContrast = false);
+// The twin of a reading slot; other slots have none and stay themselves.
+int32_t TwinFontSlot(int32_t slot);
 
 // Keeps the font settings usable: a FontName that is neither the default
 // name nor a listed family becomes the default name with FontWidth 0. True

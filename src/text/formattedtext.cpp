@@ -244,6 +244,12 @@ int32_t TFormattedText::LineLength(int32_t i) const {
   return i >= 0 && i < linesUsed ? lineLengths[size_t(i)] : 0;
 }
 
+int32_t TFormattedText::LineStart(int32_t i) const {
+  int32_t start = 0;
+  for (int32_t row = 0; row < i; ++row) start += LineLength(row);
+  return start;
+}
+
 std::span<const TTextUnit> TFormattedText::Expanded() const {
   const auto end = std::find(expanded.begin(), expanded.end(), kUnitEnd);
   return {expanded.data(), size_t(end - expanded.begin())};

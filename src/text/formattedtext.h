@@ -49,6 +49,9 @@ public:
   int32_t RevealedUnits(int32_t i) const;
   int32_t LinesUsed() const { return linesUsed; }
   int32_t LineLength(int32_t i) const;
+  // The position of row i's first character in the laid-out text: the same
+  // character has the same position however narrow the rows are.
+  int32_t LineStart(int32_t i) const;
   int32_t LongestLine() const { return longestLine; }
   int32_t RevealedCount() const { return revealedCount; }
   int32_t Width() const { return width; }

@@ -48,12 +48,6 @@ void TFramedText::AddSpan(int32_t start, int32_t length, int32_t value) {
   spans.push_back({start, length, value});
 }
 
-int32_t TFramedText::LineStart(int32_t line) const {
-  int32_t start = 0;
-  for (int32_t i = 0; i < line; ++i) start += LineLength(i);
-  return start;
-}
-
 int32_t TFramedText::SpanAtPosition(int32_t pos) const {
   for (size_t i = 0; i < spans.size(); ++i) {
     const TTextSpan& span = spans[i];

@@ -37,8 +37,6 @@ public:
   int32_t SpanValueAt(int32_t column, int32_t line) const;
   // The span holding an absolute character position, or -1.
   int32_t SpanAtPosition(int32_t position) const;
-  // The absolute position of a line's first character.
-  int32_t LineStart(int32_t line) const;
   const std::vector<TTextSpan>& Spans() const { return spans; }
 
   // Caches, in the text's font slot, the name, "「" and the whole body, then

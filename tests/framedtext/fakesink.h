@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "qelib/codepage.h"
+#include "text/fontparameter.h"
 #include "text/glyphcache.h"
 #include "text/textdrawsink.h"
 
@@ -31,7 +32,9 @@ public:
                         int32_t lineHeight, uint32_t colour, int32_t decoration) override {
     items.push_back({x, y, fontSlot, qelib::Cp932ToUtf8(text), pitch, lineHeight, colour, decoration});
   }
-  GlyphCache* FontCache(int32_t slot) override { return slot == 0 ? &cache : nullptr; }
+  GlyphCache* FontCache(int32_t slot) override {
+    return slot == 0 || slot == TwinFontSlot(0) ? &cache : nullptr;
+  }
 
   std::vector<uint8_t> product;
   GlyphCache cache;

@@ -26,7 +26,9 @@ protected:
     settings.TextColorNormal = int32_t(0xFF000000 | kNormal);
     settings.TextColorNewText = int32_t(0x80000000 | kNew);
     settings.FontDecoration = kDecorationFrame;
-    painter.SetNamePlate([this] { sink.items.push_back({0, 0, 0, kPlate, 0, 0, 0, 0}); });
+    painter.SetNamePlate([this](const TWindowStyle&, const TPageGeometry&) {
+      sink.items.push_back({0, 0, 0, kPlate, 0, 0, 0, 0});
+    });
   }
 
   TFramedText& Add(const char* body, const char* name = nullptr, int32_t options = 0, bool read = true) {
@@ -161,6 +163,67 @@ TEST_F(MessagePainterTest, DrawsOldestFirstAndSkipsUnknownStyles) {
   all.InsertFirst(orphan);
   painter.DrawAll(all);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"一", "二"}));
+}
+
+// A named page of 62 characters at each text size: the page re-wraps into
+// the columns that fit the same width, the window grows upward by its extra
+// lines and the taller name line, and the text area's bottom stays at 648.
+TEST_F(MessagePainterTest, LargerTextRewrapsThePageAndRaisesTheWindow) {
+  struct TCase {
+    int32_t percent;
+    bool highContrast;
+    int32_t slot, pitch, lineHeight, lines, textY, nameY, nameX;
+    uint32_t colour;
+    int32_t decoration;
+  };
+  const int32_t twin = TwinFontSlot(0);
+  const TCase cases[] = {
+      {100, false, 0, 28, 32, 3, 520, 462, 188 - 28 * 4 / 2, kNormal, kDecorationFrame},
+      {150, false, twin, 42, 48, 4, 648 - 4 * 48, 462 - 64 - 16, 188 - 42 * 4 / 2, kNormal, kDecorationFrame},
+      {200, false, twin, 56, 64, 5, 648 - 5 * 64, 462 - 192 - 32, 188 - 56 * 4 / 2, kNormal,
+       kDecorationFrame},
+      {100, true, twin, 28, 32, 3, 520, 462, 188 - 28 * 4 / 2, kContrastText, kDecorationFrame},
+  };
+  settings.FontDecoration = kDecorationShadow;
+  for (const TCase& c : cases) {
+    settings.TextSize = c.percent;
+    settings.HighContrast = c.highContrast;
+    sink.items.clear();
+    all.Clear();
+    std::string body;
+    for (int32_t i = 0; i < 6; ++i) body += "あいうえおかきくけこ";
+    TFramedText& text = Add((body + "さし").c_str(), "名前");
+    text.AddSpan(30 * 28 / c.pitch + 1, 2, 7);
+    // Over the second character of the second line.
+    painter.SetPointer(160 + c.pitch + 3, c.textY + c.lineHeight + 3);
+    const TSpanHit hit = painter.Draw(text);
+    const size_t lineItems = sink.items.size() - 3;  // plate, name and bracket follow the lines
+    EXPECT_EQ(sink.items.front().y, c.textY) << c.percent;
+    EXPECT_EQ(sink.items.front().slot, c.slot) << c.percent;
+    EXPECT_EQ(sink.items.front().pitch, c.pitch) << c.percent;
+    EXPECT_EQ(sink.items.front().lineHeight, c.lineHeight) << c.percent;
+    EXPECT_EQ(sink.items.front().colour, c.colour) << c.percent;
+    EXPECT_EQ(sink.items.front().decoration, c.highContrast ? kDecorationFrame : kDecorationShadow);
+    EXPECT_EQ(sink.items[lineItems - 1].y, c.textY + (c.lines - 1) * c.lineHeight) << c.percent;
+    const TTextItem& name = sink.items[lineItems + 1];
+    EXPECT_EQ(name.text, "名前");
+    EXPECT_EQ(name.y, c.nameY) << c.percent;
+    EXPECT_EQ(name.x, c.nameX) << c.percent;
+    EXPECT_EQ(sink.items.back().x, 160 - c.pitch) << c.percent;
+    EXPECT_TRUE(hit.Found()) << c.percent;
+    // Every character is drawn once, however the page is wrapped.
+    std::string drawn;
+    for (size_t i = 0; i < lineItems; ++i) drawn += sink.items[i].text;
+    EXPECT_EQ(drawn, body + "さし」") << c.percent;
+  }
+}
+
+TEST_F(MessagePainterTest, LargerTextShowsWhatThePageRevealed) {
+  settings.TextSize = 200;
+  TFramedText& text = Add("あいうえおかきくけこさしすせそたちつてと");
+  text.Reveal(17);
+  painter.Draw(text);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"あいうえおかきくけこさしすせそ", "たち"}));
 }
 
 }  // namespace

@@ -9,19 +9,29 @@ namespace {
 using platform::TRect;
 
 TEST(FontParameters, SlotsFollowTheScaleAndTheFontSettings) {
+  // The twins of the reading slots follow the text size too, and take the
+  // outline in high contrast; the game's slots never change size with it.
   struct TCase {
     float scale;
     int32_t fontWidth, decoration;
     int32_t slot0, slot5, strikes, expectedDecoration;
+    int32_t textSize;
+    bool highContrast;
+    int32_t twin0, twin1, twinDecoration;
   };
   const TCase cases[] = {
-      {1.0f, 0, 1, 28, 16, 1, kDecorationShadow},
-      {0.8f, 1, 2, 22, 12, 5, kDecorationFrame},  // trunc(22.4), trunc(12.8)
-      {0.5f, 0, 7, 14, 8, 1, kDecorationNone},    // unknown decorations draw none
+      {1.0f, 0, 1, 28, 16, 1, kDecorationShadow, 100, false, 28, 32, kDecorationShadow},
+      {0.8f, 1, 2, 22, 12, 5, kDecorationFrame, 200, false, 44, 51,
+       kDecorationFrame},  // trunc(44.8), trunc(51.2)
+      {0.5f, 0, 7, 14, 8, 1, kDecorationNone, 150, true, 21, 24,
+       kDecorationFrame},  // unknown decorations draw none
+      {1.0f, 0, 1, 28, 16, 1, kDecorationShadow, 900, false, 56, 64,
+       kDecorationShadow},  // sizes stop at 200 %
   };
   for (const TCase& c : cases) {
-    const auto p = MakeFontParameters(c.scale, c.fontWidth, "IPAGothic", c.decoration);
-    ASSERT_EQ(p.size(), size_t(kFontSlotCount));
+    const auto p =
+        MakeFontParameters(c.scale, c.fontWidth, "IPAGothic", c.decoration, c.textSize, c.highContrast);
+    ASSERT_EQ(p.size(), size_t(kAllFontSlotCount));
     EXPECT_EQ(p[0].width, c.slot0);
     EXPECT_EQ(p[0].height, c.slot0);
     EXPECT_EQ(p[5].width, c.slot5);
@@ -29,7 +39,12 @@ TEST(FontParameters, SlotsFollowTheScaleAndTheFontSettings) {
     EXPECT_EQ(p[6].decoration, c.expectedDecoration);
     EXPECT_EQ(p[1].capacity, 2048);
     EXPECT_EQ(p[2].faceName, std::optional<qelib::TString>("IPAGothic"));
+    EXPECT_EQ(p[size_t(TwinFontSlot(0))].height, c.twin0);
+    EXPECT_EQ(p[size_t(TwinFontSlot(1))].width, c.twin1);
+    EXPECT_EQ(p[size_t(TwinFontSlot(2))].decoration, c.twinDecoration);
+    EXPECT_EQ(p[size_t(TwinFontSlot(2))].strikes, c.strikes);
   }
+  EXPECT_EQ(TwinFontSlot(3), 3);
   qelib::TString name = "Gone Mincho";
   int32_t width = 1;
   EXPECT_TRUE(CheckFontSetting({"IPAGothic"}, name, width));
@@ -127,6 +142,20 @@ TEST_F(FontSlots, MenuChoicesRebuildEverySlotKeepingItsGlyphs) {
     EXPECT_EQ(cache->CustomCount(), 1);
   }
   EXPECT_NE(renderer.Fonts().Cache(3)->MapEntry(0x2A0), 0);
+}
+
+TEST_F(FontSlots, AnotherTextSizeRecreatesOnlyTheTwinsAtTheirNewSize) {
+  VOveruv large;
+  large.Init(1280, 720, 16, 256, kAllFontSlotCount, MakeFontParameters(1.0f, 0, "", 1), 1.0f, &fonts);
+  large.Fonts().EnsureString(0, "\x82\xA0");
+  large.ApplyFontParameters(MakeFontParameters(1.0f, 0, "", 1, 175, false));
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(large.Fonts().CellSize(TwinFontSlot(0), w, h));
+  EXPECT_EQ(w, 49);
+  ASSERT_TRUE(large.Fonts().CellSize(0, w, h));
+  EXPECT_EQ(w, 28);
+  EXPECT_NE(large.Fonts().Cache(0)->MapEntry(0x2A0), 0);  // the game's slot was left alone
+  EXPECT_EQ(large.Fonts().Cache(TwinFontSlot(0))->CustomCount(), 1);
 }
 
 TEST_F(FontSlots, ALineWipeReportsWhatItTouched) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/settings.h"
+#include "graphics/voveruv.h"
 
 namespace {
 
@@ -32,6 +33,31 @@ TEST(MessageFrame, TheFrameBaseTakesTheBackgroundAlphaAndFrameOpacity) {
     settings.FrameOpacity = c.frameOpacity;
     EXPECT_FLOAT_EQ(screens::FrameBaseOpacity(settings), c.opacity) << c.background << " " << c.frameOpacity;
   }
+}
+
+// A picture 10 rows tall raised by 5 above its row 4, at y 3: rows 0-3 rise
+// by 5 (the two above the screen are cut), the strip of rows 4-5 fills the
+// gap (the last copy cut short) and rows 4-9 stay.
+TEST(MessageFrame, ARaisedPictureRepeatsItsStripIntoTheGap) {
+  constexpr int32_t kPicture = 1;
+  VOveruv renderer;
+  renderer.Init(64, 64, 4, 32, 0, {}, 1.0f, nullptr);
+  renderer.ImageSlots().CopyBitmap(kPicture, TPixelPlane{8, 10, true, std::vector<uint32_t>(80, 0x80FFFFFF)},
+                                   0, 0, 8, 10);
+  renderer.BeginCueList(true);
+  screens::DrawRaisedPicture(renderer, kPicture, 0, 3, 4, 5, 2, 0.5f);
+  struct TPiece {
+    int32_t y, sourceY, height;
+    bool operator==(const TPiece&) const = default;
+  };
+  std::vector<TPiece> pieces;
+  for (const TCue& cue : renderer.Cues().Current()) {
+    if (cue.slot != kPicture) continue;  // the list starts with the screen's clearing
+    EXPECT_EQ(cue.width, 8);
+    EXPECT_FLOAT_EQ(cue.opacity, 0.5f);
+    pieces.push_back({cue.y, cue.sourceY, cue.height});
+  }
+  EXPECT_EQ(pieces, (std::vector<TPiece>{{0, 2, 2}, {2, 4, 2}, {4, 4, 2}, {6, 4, 1}, {7, 4, 6}}));
 }
 
 }  // namespace

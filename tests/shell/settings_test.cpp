@@ -101,15 +101,17 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsSetAsideAndReported) {
 TEST_F(SettingsFileTest, ValuesThatSizeSomethingAreClampedToTheirRange) {
   WriteText(file,
             "SoundBuffer=-1\r\nScreenResolution=0x7fffffff\r\nFontWidth=9\r\nMusicVolume=-3\r\n"
-            "SystemVolume=5\r\n");
+            "SystemVolume=5\r\nTextSize=500\r\n");
   TSettings settings(file);
   EXPECT_EQ(settings.SoundBuffer, 0);
   EXPECT_EQ(settings.ScreenResolution, 3);
   EXPECT_EQ(settings.FontWidth, 1);
   EXPECT_EQ(settings.MusicVolume, 0);
   EXPECT_EQ(settings.SystemVolume, 4);
-  WriteText(file, "SoundBuffer=0x40\r\n");
+  EXPECT_EQ(settings.TextSize, 200);
+  WriteText(file, "SoundBuffer=0x40\r\nTextSize=50\r\n");
   EXPECT_EQ(TSettings(file).SoundBuffer, 2);
+  EXPECT_EQ(TSettings(file).TextSize, 100);
 }
 
 TEST(Settings, NonPersistentCopiesUseFactoryDefaultsAndCompare) {
