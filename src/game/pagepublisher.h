@@ -16,6 +16,7 @@ struct TPage {
   std::string text;  // explicit line breaks as "\n"
   uint32_t module = 0;
   int32_t message = 0;
+  std::string language;  // empty: the game's own language, Japanese
   bool operator==(const TPage&) const = default;
 };
 
