@@ -6,6 +6,7 @@
 
 #include "platform/audio/audiodevice.h"
 #include "platform/fonts/glyphrasteriser.h"
+#include "platform/fonts/textshaper.h"
 #include "platform/posix/largeblocks.h"
 #include "platform/posix/system.h"
 #include "platform/sdl/sdldisplay.h"
@@ -149,6 +150,7 @@ public:
   TClipboard& Clipboard() override { return clipboard; }
   std::unique_ptr<TAudioDevice> OpenAudio() override { return CreateSdlAudioDevice(); }
   std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() override { return CreateFreeTypeRasteriser(); }
+  std::unique_ptr<TTextShaper> OpenTextShaper() override { return CreateTextShaper(); }
 
 private:
   TSdlContext ctx;
