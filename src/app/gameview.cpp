@@ -10,7 +10,8 @@ TGameView::TGameView(platform::TPlatform& platformLayer, TShellState& shellState
       state(shellState),
       settings(settingsRecord),
       input(inputRecord),
-      glyphs(platformLayer.OpenGlyphRasteriser()) {
+      glyphs(platformLayer.OpenGlyphRasteriser()),
+      shaper(platformLayer.OpenTextShaper()) {
   InitRenderer();
   SetWindowSize(state.clientWidth, state.clientHeight);
 }
@@ -27,6 +28,8 @@ void TGameView::InitRenderer() {
       MakeFontParameters(kRenderScale, settings.FontWidth, settings.FontName, settings.FontDecoration);
   renderer.Init(kScreenWidth, kScreenHeight, kImageSlotCount, kCueCapacity, kFontSlotCount, fonts,
                 kRenderScale, glyphs.get());
+  renderer.SetTextShaper(shaper.get());
+  renderer.SetShapedFamily(qelib::Cp932ToUtf8(settings.ProportionalFont));
 }
 
 bool TGameView::Step(bool& menusChanged, bool& noPacing) {

@@ -7,6 +7,7 @@
 void TFontSlots::Init(platform::TGlyphRasteriser* rasteriser, const uint8_t* product, int32_t slotCount,
                       std::span<const TFontParameter> given) {
   Release();
+  productTable = product;
   const size_t count = size_t(std::max(0, slotCount));
   parameters.assign(count, TFontParameter{});
   std::copy_n(given.begin(), std::min(count, given.size()), parameters.begin());

@@ -8,6 +8,7 @@
 
 #include "text/fontparameter.h"
 #include "text/glyphcache.h"
+#include "text/shapedfont.h"
 
 namespace platform {
 class TGlyphRasteriser;
@@ -33,10 +34,16 @@ public:
   void RegisterCustomGlyph(int32_t slot, std::string_view code, const TGlyphPicture& picture);
   // Re-creates the slot's cache from its parameter's current fields.
   bool Rebuild(int32_t slot);
+  // The proportional fonts, beside the slots.
+  TShapedFonts& Shaped() { return shaped; }
+  const TShapedFonts& Shaped() const { return shaped; }
+  const uint8_t* Product() const { return productTable; }
 
 private:
   void RegisterBuiltInGlyphs(GlyphCache& cache);
 
   std::vector<TFontParameter> parameters;
   std::vector<GlyphCache> caches;
+  TShapedFonts shaped;
+  const uint8_t* productTable = nullptr;
 };

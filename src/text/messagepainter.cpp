@@ -5,6 +5,7 @@
 #include "text/fontparameter.h"
 #include "text/framedtext.h"
 #include "text/glyphcache.h"
+#include "text/overlaypainter.h"
 #include "text/textdrawsink.h"
 #include "text/windowstyle.h"
 
@@ -94,8 +95,12 @@ TSpanHit TMessagePainter::Draw(const TFramedText& text) {
   const uint32_t colour =
       uint32_t(text.AlreadyRead() ? settings.TextColorNormal : settings.TextColorNewText) & kColourMask;
   if (drawUnderText) drawUnderText(text, *style);
-  for (int32_t line = 0; line < text.LinesUsed(); ++line) DrawLine(text, *style, line, colour);
-  DrawName(text, *style, colour);
+  if (DrawsOverlay(text)) {
+    TOverlayPainter(sink, Decoration()).Draw(text, *style, colour, drawNamePlate);
+  } else {
+    for (int32_t line = 0; line < text.LinesUsed(); ++line) DrawLine(text, *style, line, colour);
+    DrawName(text, *style, colour);
+  }
   if (drawOverText) drawOverText(text, *style);
   return HitTest(text, *style);
 }

@@ -1,6 +1,7 @@
 // Line breaking of proportional text with the pinned proportional font, the
-// fixed-pitch layout against the message window's own, the fit check, and
-// what the shaper gives: kerning and a font chosen by language.
+// typing effect over an overlay, the fixed-pitch layout against the message
+// window's own, the fit check, and what the shaper gives: kerning and a font
+// chosen by language.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,13 @@
 
 #include "framedtext/textfixture.h"
 #include "platform/fonts/textshaper.h"
+#include "text/fontparameter.h"
+#include "text/framedtext.h"
+#include "text/messagemaker.h"
 #include "text/overlayfit.h"
+#include "text/overlaypainter.h"
+#include "text/shapedfont.h"
+#include "text/textdrawsink.h"
 #include "text/textlayout.h"
 #include "text/windowstyle.h"
 
@@ -141,6 +148,55 @@ TEST(FixedPitchLayout, LaysOutAsTheMessageWindowDoes) {
       EXPECT_EQ(line.glyphs[size_t(column)].x, column * kPitch);
     }
   }
+}
+
+// Records what the overlay painter adds: glyphs of each line and the name.
+class TRecordingSink : public TTextDrawSink {
+public:
+  explicit TRecordingSink(TShapedFont& font) : font(font) {}
+  void AddDecoratedText(int32_t, int32_t, int32_t, std::string_view, int32_t, int32_t, uint32_t,
+                        int32_t) override {}
+  GlyphCache* FontCache(int32_t) override { return nullptr; }
+  TShapedFont* ShapedFont(const std::string&, int32_t) override { return &font; }
+  void AddShapedText(int32_t, int32_t baseline, const std::string&, int32_t,
+                     std::span<const TLaidGlyph> glyphs, uint32_t, int32_t) override {
+    runs.push_back({baseline, int32_t(glyphs.size())});
+  }
+  struct TRun {
+    int32_t baseline;
+    int32_t glyphs;
+  };
+  std::vector<TRun> runs;
+
+private:
+  TShapedFont& font;
+};
+
+// The overlay's clusters show in step with the page's own characters, and
+// its name once the page's first character shows.
+TEST_F(ProportionalLayout, OverlayRevealsInStepWithThePage) {
+  const TWindowStyle& style = *WindowStyle(0);
+  TShapedFont font(*shaper, shaper->OpenFace("en", "", OverlayFontHeight(style)));
+  const std::vector<TTextUnit> body = fixtures::Units("あいうえおかきくけこ");  // ten characters
+  const std::vector<TTextUnit> name = fixtures::Units("ミナ");
+  std::unique_ptr<TFramedText> page = MakePage({body, true, name, false, {}}, nullptr, nullptr);
+  page->SetOverlay({"Mina", "abcdefghijklmnopqrstuv", "en"});  // twenty-two clusters
+  ASSERT_TRUE(DrawsOverlay(*page));
+  auto shown = [&](int32_t characters) {
+    page->Reveal(characters);
+    TRecordingSink sink(font);
+    TOverlayPainter(sink, kDecorationShadow).Draw(*page, style, 0xFFFFFF, nullptr);
+    return sink.runs;
+  };
+  EXPECT_TRUE(shown(0).empty());
+  const auto part = shown(6);  // six of eleven characters, the closing bracket included
+  ASSERT_EQ(part.size(), 2u);  // body and name
+  EXPECT_EQ(part[0].glyphs, 12);
+  EXPECT_EQ(part[1].baseline - part[0].baseline, style.nameY - style.textY);
+  EXPECT_EQ(shown(TFormattedText::kRevealAll)[0].glyphs, 22);
+
+  page->SetOverlay({"", "", "ja"});
+  EXPECT_FALSE(DrawsOverlay(*page));
 }
 
 TEST(TextShaper, FindsAFontByLanguageAndTakesAChosenFamily) {
