@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORV_HOMEPAGE})
 # RUNPATH inside the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Text is drawn with a Japanese font found through fontconfig; the save
-# folder opens through xdg-open.
+# folder opens through xdg-open; translations into other scripts take a
+# proportional font fontconfig finds for their language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
 
 include(CPack)

@@ -1,13 +1,16 @@
 // What laying one page of the message window out costs: the Japanese page
-// in the window's fixed pitch against an English page of the same story
+// in the window's fixed pitch (as the window lays it out, and through the
+// layout interface, which sizes a grid for the text each time) against an English page of the same story
 // shaped by HarfBuzz and broken by Unicode's rules (and those two steps
 // alone), with the pinned fonts the headless pictures use.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/fonts/textshaper.h"
+#include "qelib/codepage.h"
 #include "text/overlaypainter.h"
 #include "text/textlayout.h"
 #include "text/windowstyle.h"
@@ -36,6 +39,31 @@ void BM_JapanesePageFixedPitch(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kJapanesePage.size()));
 }
 BENCHMARK(BM_JapanesePageFixedPitch);
+
+// The window's own text as a page lays it out: four lines, created once.
+void BM_JapanesePageInTheWindow(benchmark::State& state) {
+  const TWindowStyle& style = *WindowStyle(0);
+  std::vector<TTextUnit> units;
+  const std::string bytes = qelib::Utf8ToCp932(kJapanesePage);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t lead = uint8_t(bytes[i]);
+    if (lead == '\n') {
+      units.push_back(kUnitLineBreak);
+    } else if (qelib::IsSjisLeadByte(lead)) {
+      units.push_back(TwoByteUnit(lead, uint8_t(bytes[++i])));
+    } else {
+      units.push_back(OneByteUnit(lead));
+    }
+  }
+  TFormattedText text;
+  text.Create(style.columns, style.lines);
+  text.SetText(units);
+  for (auto _ : state) {
+    text.Layout(nullptr);
+    benchmark::DoNotOptimize(text.LinesUsed());
+  }
+}
+BENCHMARK(BM_JapanesePageInTheWindow);
 
 void BM_EnglishPageProportional(benchmark::State& state) {
   TEnglishFont font;

@@ -77,6 +77,9 @@ void TGameView::SettingsChanged(const TSettings& before) {
       settings.FontDecoration != before.FontDecoration) {
     ApplyFontSettings();
   }
+  if (settings.ProportionalFont != before.ProportionalFont) {
+    renderer.SetShapedFamily(qelib::Cp932ToUtf8(settings.ProportionalFont));
+  }
   if (settingsChanged) settingsChanged(before);
 }
 

@@ -145,6 +145,9 @@ public:
   // The local WebSocket for reading tools runs, on this port.
   bool TextSocket;
   int32_t TextSocketPort;
+  // The family that languages other than Japanese are drawn in; empty for
+  // the installed font that best covers each language.
+  qelib::TString ProportionalFont;
 
 private:
   void ReadFileTable();

@@ -73,7 +73,11 @@ public:
   // Proportional text: where its fonts come from (null: none), and the
   // family that replaces each language's own (empty: none).
   void SetTextShaper(platform::TTextShaper* shaper) { fonts.Shaped().SetShaper(shaper); }
-  void SetShapedFamily(std::string family) { fonts.Shaped().SetFamily(std::move(family)); }
+  // Every item of the last frame is redrawn: its font numbers are gone.
+  void SetShapedFamily(std::string family) {
+    fonts.Shaped().SetFamily(std::move(family));
+    cues.ClearPrevious();
+  }
   TShapedFont* ShapedFont(const std::string& language, int32_t pixelHeight) override;
   // Splits the glyphs into items; a shadow or frame goes under them in
   // black, as for the slots' text.

@@ -75,7 +75,8 @@ void TOverlayPainter::Draw(const TFramedText& text, const TWindowStyle& style, u
   const int32_t used = std::min(int32_t(body.lines.size()), style.lines);
   const int32_t blockOffset = (text.LayoutOptions() & kCentreBlock) ? advance * (style.lines - used) / 2 : 0;
   int32_t revealed = RevealedClusters(text, body.ClusterCount());
-  for (size_t line = 0; line < body.lines.size() && revealed > 0; ++line) {
+  // Lines past the window's last are cut, as the page's own text is.
+  for (size_t line = 0; line < size_t(used) && revealed > 0; ++line) {
     const TLaidLine& laid = body.lines[line];
     const int32_t lineOffset = (text.LayoutOptions() & kCentreLines) ? (width - laid.width) / 2 : 0;
     sink.AddShapedText(style.textX + offset.x + lineOffset,

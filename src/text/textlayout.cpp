@@ -84,8 +84,9 @@ TLaidText TFixedPitchLayout::Lay(std::string_view utf8, int32_t width) {
     }
   }
   units.push_back(kUnitEnd);
+  // No text takes more lines than it has units.
   grid.Create(std::clamp(width / std::max(1, pitch), 1, TFormattedText::kMaxWidth),
-              TFormattedText::kMaxLines);
+              std::clamp(int32_t(units.size()), 1, TFormattedText::kMaxLines));
   grid.SetText(units);
   grid.Layout(nullptr);
   TLaidText out;
