@@ -90,6 +90,22 @@ TEST_F(ProportionalLayout, RevealsOneClusterPerCharacterTheReaderSees) {
   }
 }
 
+// A translation file is outside input: broken UTF-8 and a window too narrow
+// for anything still give lines, a cluster or more each, within the text.
+TEST_F(ProportionalLayout, MalformedTextAndNoWidthStillLayOut) {
+  const std::string broken = "ab\xFF\xFE c\xE3\x81 d\xC3";
+  for (const int32_t width : {0, -5, 40}) {
+    const TLaidText laid = layout->Lay(broken, width);
+    ASSERT_FALSE(laid.lines.empty());
+    std::string joined;
+    for (const TLaidLine& line : laid.lines) {
+      EXPECT_FALSE(line.clusters.empty()) << width;
+      joined += line.text;
+    }
+    EXPECT_LE(joined.size(), broken.size());
+  }
+}
+
 TEST_F(ProportionalLayout, ShapingKernsPairs) {
   auto advance = [&](std::string_view text) {
     int32_t sum = 0;

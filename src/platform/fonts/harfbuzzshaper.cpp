@@ -115,16 +115,21 @@ private:
   static void Walk(UBreakIterator* iterator, std::string_view utf8, std::vector<size_t>& found) {
     if (!iterator || utf8.empty()) return;
     UErrorCode status = U_ZERO_ERROR;
-    UText* text = utext_openUTF8(nullptr, utf8.data(), int64_t(utf8.size()), &status);
-    ubrk_setUText(iterator, text, &status);
+    UText text = UTEXT_INITIALIZER;
+    utext_openUTF8(&text, utf8.data(), int64_t(utf8.size()), &status);
+    ubrk_setUText(iterator, &text, &status);
     if (U_SUCCESS(status)) {
       for (int32_t at = ubrk_next(iterator); at != UBRK_DONE; at = ubrk_next(iterator))
         found.push_back(size_t(at));
     }
-    // The iterator must not keep the text it no longer owns.
-    UText* empty = utext_openUTF8(text, "", 0, &status);
-    ubrk_setUText(iterator, empty, &status);
-    utext_close(empty);
+    // The iterator keeps a reference to the bytes: it is pointed at an
+    // empty text before they go.
+    UErrorCode reset = U_ZERO_ERROR;
+    UText empty = UTEXT_INITIALIZER;
+    utext_openUTF8(&empty, "", 0, &reset);
+    ubrk_setUText(iterator, &empty, &reset);
+    utext_close(&empty);
+    utext_close(&text);
   }
 
   UBreakIterator* lines = nullptr;
