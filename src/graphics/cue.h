@@ -1,6 +1,7 @@
 #pragma once
 // One draw item of the renderer's draw list. Coordinates are screen pixels
 // after scaling.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -47,6 +48,9 @@ inline bool SameCue(const TCue& a, const TCue& b) {
       a.textHeight != b.textHeight || a.revision != b.revision) {
     return false;
   }
-  if (a.kind == kCueShapedText) return std::memcmp(a.text, b.text, size_t(a.textLength)) == 0;
+  if (a.kind == kCueShapedText) {
+    const size_t bytes = std::min(size_t(std::max<int16_t>(a.textLength, 0)), size_t(TCue::kTextCapacity));
+    return std::memcmp(a.text, b.text, bytes) == 0;
+  }
   return a.textLength == 0 || std::strncmp(a.text, b.text, TCue::kTextCapacity) == 0;
 }
