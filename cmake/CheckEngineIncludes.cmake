@@ -1,7 +1,7 @@
 # Fails when an engine source includes a header that only the platform layer
 # (src/platform, src/patch) may use.
 file(GLOB_RECURSE sources ${SRC}/*.h ${SRC}/*.cpp)
-set(forbidden "#[ \t]*include[ \t]*[<\"](SDL|imgui|ft2build|freetype|fontconfig|libav|libsw|X11/|unistd\\.h|fcntl\\.h|dirent\\.h|pthread\\.h|sys/)")
+set(forbidden "#[ \t]*include[ \t]*[<\"](SDL|imgui|ft2build|freetype|fontconfig|hb[-.]|unicode/|libav|libsw|X11/|unistd\\.h|fcntl\\.h|dirent\\.h|pthread\\.h|sys/)")
 set(failed "")
 foreach(f IN LISTS sources)
   if(f MATCHES "/src/platform/" OR f MATCHES "/src/patch/")

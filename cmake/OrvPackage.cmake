@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORV_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Text is drawn with a Japanese font found through fontconfig; the save
 # folder opens through xdg-open; self-voicing speaks through
-# speech-dispatcher.
+# speech-dispatcher; translations into other scripts take a proportional font
+# fontconfig finds for their language.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-japanese-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, speech-dispatcher")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, speech-dispatcher, fonts-dejavu-core")
 
 include(CPack)

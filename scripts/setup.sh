@@ -6,6 +6,7 @@ set -eu
 PACKAGES="
 build-essential cmake ninja-build ccache pkg-config clang clang-format
 libsdl2-dev libimgui-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+fonts-dejavu-core libharfbuzz-dev libicu-dev
 zlib1g-dev libjpeg62-turbo-dev libpng-dev libogg-dev libvorbis-dev
 libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
 libx11-dev libxft-dev libxcb1-dev fonts-wqy-microhei libflac-dev xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev

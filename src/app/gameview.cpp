@@ -10,7 +10,8 @@ TGameView::TGameView(platform::TPlatform& platformLayer, TShellState& shellState
       state(shellState),
       settings(settingsRecord),
       input(inputRecord),
-      glyphs(platformLayer.OpenGlyphRasteriser()) {
+      glyphs(platformLayer.OpenGlyphRasteriser()),
+      shaper(platformLayer.OpenTextShaper()) {
   InitRenderer();
   SetWindowSize(state.clientWidth, state.clientHeight);
 }
@@ -25,6 +26,8 @@ void TGameView::InitRenderer() {
   CheckFontSetting(fontNames, settings.FontName, settings.FontWidth);
   renderer.Init(kScreenWidth, kScreenHeight, kImageSlotCount, kCueCapacity, kAllFontSlotCount,
                 FontParameters(), kRenderScale, glyphs.get());
+  renderer.SetTextShaper(shaper.get());
+  renderer.SetShapedFamily(qelib::Cp932ToUtf8(settings.ProportionalFont));
 }
 
 bool TGameView::Step(bool& menusChanged, bool& noPacing) {
@@ -72,6 +75,9 @@ void TGameView::SettingsChanged(const TSettings& before) {
       settings.FontDecoration != before.FontDecoration || settings.TextSize != before.TextSize ||
       settings.HighContrast != before.HighContrast) {
     ApplyFontSettings();
+  }
+  if (settings.ProportionalFont != before.ProportionalFont) {
+    renderer.SetShapedFamily(qelib::Cp932ToUtf8(settings.ProportionalFont));
   }
   if (settingsChanged) settingsChanged(before);
 }

@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "graphics/voveruv.h"
 #include "platform/fonts/glyphrasteriser.h"
+#include "platform/fonts/textshaper.h"
 #include "platform/platform.h"
 #include "shell/frameloop.h"
 
@@ -63,6 +64,7 @@ private:
   TInputState& input;
   TGame* story = nullptr;
   std::unique_ptr<platform::TGlyphRasteriser> glyphs;
+  std::unique_ptr<platform::TTextShaper> shaper;
   std::vector<qelib::TString> fontNames;
   VOveruv renderer;
   std::vector<platform::TRect> rects;

@@ -97,6 +97,7 @@ const std::array kKeys = {
     TKey{"SelfVoicing", &TSettings::SelfVoicing, 0, 0, true},
     TKey{"TextSize", &TSettings::TextSize, kDefaultTextSize, kDefaultTextSize, true},
     TKey{"HighContrast", &TSettings::HighContrast, 0, 0, true},
+    TKey{"ProportionalFont", &TSettings::ProportionalFont, 0, 0, true},
 };
 
 // Settings that size or shift something, with the values they can take: a
@@ -276,7 +277,8 @@ void TSettings::Load() {
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(this->*member)>;
           if constexpr (std::is_same_v<T, qelib::TString>) {
-            this->*member = text ? *text : qelib::TString(kDefaultFontName);
+            // The engine's own names are empty until chosen.
+            this->*member = text ? *text : qelib::TString(key.own ? "" : kDefaultFontName);
           } else {
             const int32_t value = text ? ParseSettingValue(*text) : fallback;
             this->*member = static_cast<T>(std::is_same_v<T, bool> ? value != 0 : value);
@@ -308,7 +310,7 @@ bool TSettings::Written(size_t index) const {
       [&](auto member) {
         using T = std::remove_cvref_t<decltype(this->*member)>;
         if constexpr (std::is_same_v<T, qelib::TString>) {
-          return true;
+          return !(this->*member).empty();
         } else {
           return static_cast<int32_t>(this->*member) != key.defaultValue;
         }

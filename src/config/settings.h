@@ -156,6 +156,9 @@ public:
   // The message window, choice rows and backlog drawn opaque with white,
   // outlined text.
   bool HighContrast;
+  // The family that languages other than Japanese are drawn in; empty for
+  // the installed font that best covers each language.
+  qelib::TString ProportionalFont;
 
 private:
   void ReadFileTable();

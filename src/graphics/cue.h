@@ -1,6 +1,7 @@
 #pragma once
 // One draw item of the renderer's draw list. Coordinates are screen pixels
 // after scaling.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,7 @@ enum TCueKind : int32_t {
   kCueFrameText = 4,   // drawn from the frame plane of its font slot
   kCueRefresh = 5,     // draws nothing, but its area is repainted
   kCueOpaqueHole = 6,  // draws nothing, and hides what lies below it
+  kCueShapedText = 7,  // glyph records of a proportional font, pen at (x, y)
 };
 
 struct TCue {
@@ -27,8 +29,8 @@ struct TCue {
   float opacity = 1.0f;
   int32_t wipePattern = 0;
   int16_t wipeProgress = 0;
-  char text[kTextCapacity] = {};  // zero-terminated code page 932
-  int16_t textLength = 0;         // length of the caller's string
+  char text[kTextCapacity] = {};  // zero-terminated code page 932, or glyph records
+  int16_t textLength = 0;         // length of the caller's string (of the records)
   int16_t textWidth = 0;          // text: pitch
   int16_t textHeight = 0;         // text: line height
   int16_t revision = 0;
@@ -45,6 +47,10 @@ inline bool SameCue(const TCue& a, const TCue& b) {
       a.wipeProgress != b.wipeProgress || a.textLength != b.textLength || a.textWidth != b.textWidth ||
       a.textHeight != b.textHeight || a.revision != b.revision) {
     return false;
+  }
+  if (a.kind == kCueShapedText) {
+    const size_t bytes = std::min(size_t(std::max<int16_t>(a.textLength, 0)), size_t(TCue::kTextCapacity));
+    return std::memcmp(a.text, b.text, bytes) == 0;
   }
   return a.textLength == 0 || std::strncmp(a.text, b.text, TCue::kTextCapacity) == 0;
 }

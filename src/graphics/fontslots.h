@@ -8,6 +8,7 @@
 
 #include "text/fontparameter.h"
 #include "text/glyphcache.h"
+#include "text/shapedfont.h"
 
 namespace platform {
 class TGlyphRasteriser;
@@ -38,6 +39,11 @@ public:
   // it. False for a slot out of range or a parameter that changes nothing.
   bool Change(int32_t slot, const TFontParameter& parameter);
 
+  // The proportional fonts, beside the slots.
+  TShapedFonts& Shaped() { return shaped; }
+  const TShapedFonts& Shaped() const { return shaped; }
+  const uint8_t* Product() const { return product; }
+
 private:
   void RegisterBuiltInGlyphs(GlyphCache& cache);
 
@@ -47,4 +53,5 @@ private:
   const uint8_t* product = nullptr;
   std::vector<TFontParameter> parameters;
   std::vector<GlyphCache> caches;
+  TShapedFonts shaped;
 };

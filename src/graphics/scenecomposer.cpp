@@ -1,6 +1,7 @@
 #include "graphics/scenecomposer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -26,6 +27,22 @@ void Include(TRect& to, const TRect& r) {
 }
 
 TRect RectOf(int32_t x, int32_t y, int32_t w, int32_t h) { return {x, y, x + w, y + h}; }
+
+// The glyph records a shaped-text item carries.
+struct TShapedRecords {
+  std::array<TShapedRecord, kShapedRecordsPerItem> records;
+  size_t count = 0;
+  operator std::span<const TShapedRecord>() const { return {records.data(), count}; }
+};
+
+TShapedRecords ShapedRecords(const TCue& cue) {
+  static_assert(sizeof(TShapedRecord) * kShapedRecordsPerItem <= TCue::kTextCapacity);
+  TShapedRecords out;
+  out.count = std::min(size_t(std::max<int16_t>(cue.textLength, 0)) / sizeof(TShapedRecord),
+                       size_t(kShapedRecordsPerItem));
+  std::memcpy(out.records.data(), cue.text, out.count * sizeof(TShapedRecord));
+  return out;
+}
 
 bool IsText(const TCue& cue) { return cue.kind == kCueText || cue.kind == kCueFrameText; }
 
@@ -131,6 +148,12 @@ TSceneComposer::TItem TSceneComposer::Measure(const TSceneCanvas& canvas, const 
         item.rect = Intersect({r.left, r.top, r.right, r.bottom}, screen);
       }
       break;
+    case kCueShapedText:
+      if (const TShapedFont* font = canvas.fonts ? canvas.fonts->Shaped().At(cue.slot) : nullptr) {
+        const TGlyphRect r = font->Extent(ShapedRecords(cue), cue.x, cue.y);
+        item.rect = Intersect({r.left, r.top, r.right, r.bottom}, screen);
+      }
+      break;
     default:
       break;  // a line wipe reports its area when it draws
   }
@@ -230,6 +253,13 @@ void TSceneComposer::DrawBand(const TSceneCanvas& canvas, const TItem& item, con
         cache->DrawString({canvas.screen, screenWidth, screenHeight, screenWidth},
                           {band.left, band.top, band.right, band.bottom}, cue.x, cue.y, cue.text, cue.colour,
                           cue.opacity, cue.textWidth, cue.textHeight, cue.kind == kCueFrameText);
+      }
+      break;
+    case kCueShapedText:
+      if (const TShapedFont* font = canvas.fonts->Shaped().At(cue.slot)) {
+        font->Draw({canvas.screen, screenWidth, screenHeight, screenWidth},
+                   {band.left, band.top, band.right, band.bottom}, cue.x, cue.y, ShapedRecords(cue),
+                   cue.colour, cue.opacity, canvas.fonts->Product());
       }
       break;
     default:

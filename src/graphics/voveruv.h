@@ -4,7 +4,9 @@
 // composition builds on these.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "graphics/blendtables.h"
@@ -68,6 +70,19 @@ public:
   void AddDecoratedText(int32_t x, int32_t y, int32_t fontSlot, std::string_view text, int32_t pitch,
                         int32_t lineHeight, uint32_t colour, int32_t decoration) override;
   GlyphCache* FontCache(int32_t slot) override { return fonts.Cache(slot); }
+  // Proportional text: where its fonts come from (null: none), and the
+  // family that replaces each language's own (empty: none).
+  void SetTextShaper(platform::TTextShaper* shaper) { fonts.Shaped().SetShaper(shaper); }
+  // Every item of the last frame is redrawn: its font numbers are gone.
+  void SetShapedFamily(std::string family) {
+    fonts.Shaped().SetFamily(std::move(family));
+    cues.ClearPrevious();
+  }
+  TShapedFont* ShapedFont(const std::string& language, int32_t pixelHeight) override;
+  // Splits the glyphs into items; a shadow or frame goes under them in
+  // black, as for the slots' text.
+  void AddShapedText(int32_t x, int32_t baseline, const std::string& language, int32_t pixelHeight,
+                     std::span<const TLaidGlyph> glyphs, uint32_t colour, int32_t decoration) override;
   void AddLineWipe(int32_t slot, int32_t pattern, int32_t progress);
   void AddRefreshRegion(int32_t x, int32_t y, int32_t width, int32_t height, int32_t revision);
   void AddOpaqueHole(int32_t x, int32_t y, int32_t width, int32_t height);

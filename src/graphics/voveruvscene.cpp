@@ -1,9 +1,11 @@
 // The renderer's draw lists and their composition onto the back buffer.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "graphics/voveruv.h"
+#include "text/textlayout.h"
 
 namespace {
 
@@ -140,6 +142,51 @@ void VOveruv::AddDecoratedText(int32_t x, int32_t y, int32_t fontSlot, std::stri
     AddFrameText(x + dx, y + dy, fontSlot, text, pitch, lineHeight, kBlack, 1.0f);
   }
   AddText(x, y, fontSlot, text, pitch, lineHeight, colour, 1.0f);
+}
+
+TShapedFont* VOveruv::ShapedFont(const std::string& language, int32_t pixelHeight) {
+  return fonts.Shaped().At(fonts.Shaped().Find(language, pixelHeight));
+}
+
+void VOveruv::AddShapedText(int32_t x, int32_t baseline, const std::string& language, int32_t pixelHeight,
+                            std::span<const TLaidGlyph> glyphs, uint32_t colour, int32_t decoration) {
+  constexpr int32_t kShadowOffset = 2;
+  constexpr uint32_t kBlack = 0x000000;
+  const double s = renderScale;
+  const int32_t number = fonts.Shaped().Find(language, int32_t(std::lround(pixelHeight * s)));
+  TShapedFont* font = fonts.Shaped().At(number);
+  if (!font) return;
+  // Black copies under the text: the shadow, or a one-unit outline.
+  struct TOffset {
+    int32_t x, y;
+  };
+  std::vector<TOffset> under;
+  if (decoration == kDecorationShadow) under = {{kShadowOffset, kShadowOffset}};
+  if (decoration == kDecorationFrame) under = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (size_t first = 0; first < glyphs.size(); first += kShapedRecordsPerItem) {
+    const size_t count = std::min(glyphs.size() - first, size_t(kShapedRecordsPerItem));
+    std::array<TShapedRecord, kShapedRecordsPerItem> records;
+    for (size_t i = 0; i < count; ++i) {
+      const TLaidGlyph& g = glyphs[first + i];
+      records[i] = {uint16_t(g.glyph), ToShort(g.x * s), ToShort(g.y * s)};
+    }
+    font->Ensure({records.data(), count});
+    TCue cue;
+    cue.kind = kCueShapedText;
+    cue.slot = number;
+    std::memcpy(cue.text, records.data(), count * sizeof(TShapedRecord));
+    cue.textLength = int16_t(count * sizeof(TShapedRecord));
+    for (const TOffset& offset : under) {
+      cue.x = ToShort((x + offset.x) * s);
+      cue.y = ToShort((baseline + offset.y) * s);
+      cue.colour = kBlack;
+      AddCue(cue);
+    }
+    cue.x = ToShort(x * s);
+    cue.y = ToShort(baseline * s);
+    cue.colour = colour;
+    AddCue(cue);
+  }
 }
 
 void VOveruv::AddLineWipe(int32_t slot, int32_t pattern, int32_t progress) {

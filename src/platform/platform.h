@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/events.h"
+#include "platform/fonts/textshaper.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -171,6 +172,9 @@ public:
   // The rasteriser the game's fonts come from, owned by the caller; null
   // only when no font at all can be loaded.
   virtual std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() = 0;
+  // Where proportional text (languages other than Japanese) gets its fonts
+  // and breaks, owned by the caller; null when there is none.
+  virtual std::unique_ptr<TTextShaper> OpenTextShaper() { return nullptr; }
 };
 
 std::unique_ptr<TPlatform> CreateSdlPlatform();

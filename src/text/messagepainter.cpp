@@ -7,6 +7,7 @@
 #include "text/fontparameter.h"
 #include "text/framedtext.h"
 #include "text/glyphcache.h"
+#include "text/overlaypainter.h"
 #include "text/textdrawsink.h"
 #include "text/windowstyle.h"
 
@@ -149,8 +150,14 @@ TSpanHit TMessagePainter::Draw(const TFramedText& text) {
   TFormattedText rewrapped;
   const TPageGeometry page = Arrange(text, *style, rewrapped);
   if (drawUnderText) drawUnderText(text, *style, page);
-  for (int32_t line = 0; line < page.lines->LinesUsed(); ++line) DrawLine(text, page, line, colour);
-  DrawName(text, *style, page, colour);
+  if (DrawsOverlay(text)) {
+    TOverlayPainter(sink, Decoration(), Reading().Scale().Factor()).Draw(text, *style, colour, [&] {
+      if (drawNamePlate) drawNamePlate(*style, page);
+    });
+  } else {
+    for (int32_t line = 0; line < page.lines->LinesUsed(); ++line) DrawLine(text, page, line, colour);
+    DrawName(text, *style, page, colour);
+  }
   if (drawOverText) drawOverText(text, *style, page);
   return HitTest(text, page);
 }

@@ -1,6 +1,7 @@
 // Scenes composed by the renderer with the headless platform's fonts and
 // compared with their golden pictures: a message page with Japanese text in a
-// framed window, and sprites with alpha at several opacities over a
+// framed window (and with an English or German overlay in proportional
+// text), and sprites with alpha at several opacities over a
 // background. Their images are made here and loaded through the engine's own
 // image files.
 #include <gtest/gtest.h>
@@ -9,12 +10,14 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "config/settings.h"
 #include "framedtext/textfixture.h"
 #include "graphics/voveruv.h"
 #include "orvimage/sgencoder.h"
 #include "platform/fonts/glyphrasteriser.h"
+#include "platform/fonts/textshaper.h"
 #include "platform/headless/headless.h"
 #include "support/golden.h"
 #include "text/alltext.h"
@@ -32,6 +35,9 @@ constexpr int32_t kCues = 256;
 constexpr int32_t kBackgroundSlot = 10;
 constexpr int32_t kSoftSpriteSlot = 512;
 constexpr int32_t kHardSpriteSlot = 513;
+constexpr const char* kJapaneseBody =
+    "雨の音が、少しだけ遠くなった。\n窓を開けると、夜の冷たい空気が部屋に流れこんでくる。"
+    "明日はきっと晴れるだろう――そう思いながら、私は「おやすみ」とつぶやいた。";
 
 uint32_t Bgra(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return b | g << 8 | r << 16 | a << 24; }
 
@@ -117,6 +123,8 @@ protected:
     ASSERT_EQ(fonts->JapaneseFamilies(), std::vector<std::string>{"IPAGothic"});
     const std::vector<TFontParameter> parameters = MakeFontParameters(1.0f, 0, "", kDecorationShadow);
     renderer.Init(kWidth, kHeight, kSlots, kCues, kFontSlotCount, parameters, 1.0f, fonts.get());
+    shaper = headless.OpenTextShaper();
+    renderer.SetTextShaper(shaper.get());
   }
 
   // Loads the picture into the slot through an image file in that coding.
@@ -125,6 +133,8 @@ protected:
     ASSERT_TRUE(renderer.ImageSlots().LoadImageFile(slot, file.data(), file.size()));
   }
 
+  TPixelPlane MessagePage(const std::optional<TTextOverlay>& overlay);
+
   TPixelPlane Composed() {
     renderer.ComposeWithoutOutput();
     return golden::OpaquePicture(renderer.BackBuffer(), kWidth, kHeight);
@@ -132,21 +142,23 @@ protected:
 
   platform::THeadlessPlatform headless;
   std::unique_ptr<platform::TGlyphRasteriser> fonts;
+  std::unique_ptr<platform::TTextShaper> shaper;
   VOveruv renderer;
 };
 
-TEST_F(GoldenScenes, NamedMessagePageInItsWindow) {
+// The named Japanese page of the window, drawn with an overlay when one is
+// given.
+TPixelPlane GoldenScenes::MessagePage(const std::optional<TTextOverlay>& overlay) {
   const TWindowStyle& style = *WindowStyle(0);
   Load(kBackgroundSlot, Background(), 3);
   Load(style.frameSlot, WindowFrame(1040, 236), 3);
 
   TAllText all;
   all.SetServices(&renderer, nullptr);
-  const std::vector<TTextUnit> body = fixtures::Units(
-      "雨の音が、少しだけ遠くなった。\n窓を開けると、夜の冷たい空気が部屋に流れこんでくる。"
-      "明日はきっと晴れるだろう――そう思いながら、私は「おやすみ」とつぶやいた。");
+  const std::vector<TTextUnit> body = fixtures::Units(kJapaneseBody);
   const std::vector<TTextUnit> name = fixtures::Units("ミナ");
   TFramedText& text = *MakeMessage(all, {body, true, name, false, {}}, nullptr, &renderer).text;
+  if (overlay) text.SetOverlay(*overlay);
   text.Reveal(TFormattedText::kRevealAll);
 
   TSettings settings;
@@ -157,7 +169,31 @@ TEST_F(GoldenScenes, NamedMessagePageInItsWindow) {
   renderer.AddImage(0, 0, kBackgroundSlot, 1.0f, 0, 0);
   renderer.AddImage(120, 444, style.frameSlot, 1.0f, 0, 0);
   painter.DrawAll(all);
-  EXPECT_TRUE(golden::MatchesGolden(Composed(), "message_page"));
+  return Composed();
+}
+
+TEST_F(GoldenScenes, NamedMessagePageInItsWindow) {
+  EXPECT_TRUE(golden::MatchesGolden(MessagePage(std::nullopt), "message_page"));
+  // A Japanese overlay is the page's own language: drawn as before.
+  EXPECT_TRUE(golden::MatchesGolden(MessagePage(TTextOverlay{"ミナ", kJapaneseBody, "ja"}), "message_page"));
+}
+
+TEST_F(GoldenScenes, EnglishPageInProportionalText) {
+  const TTextOverlay english{
+      "Mina",
+      "The sound of the rain grew a little more distant.\nWhen I opened the window, the "
+      "cold night air flowed into the room. Tomorrow will surely be clear \u2014 thinking "
+      "so, I whispered \u201cgood night.\u201d",
+      "en"};
+  EXPECT_TRUE(golden::MatchesGolden(MessagePage(english), "message_page_english"));
+}
+
+TEST_F(GoldenScenes, WordLongerThanTheLineWrapsAtCharacters) {
+  const TTextOverlay german{"Mina",
+                            "Sie nannte es die Donaudampfschifffahrtselektrizit\u00e4tenhauptbetriebswerkbau"
+                            "unterbeamtengesellschaftsgeb\u00e4ude und lachte.",
+                            "de"};
+  EXPECT_TRUE(golden::MatchesGolden(MessagePage(german), "message_page_long_word"));
 }
 
 TEST_F(GoldenScenes, SpritesWithAlphaAndOpacityOverABackground) {

@@ -146,12 +146,13 @@ TEST_F(SettingsFileTest, TheEnginesOwnKeysSitBesideTheGamesAndSurviveARestart) {
     settings.ScaleFilter = 1;
     settings.BarColor = 0x102030;
     settings.FullScreenDisplay = 1;
+    settings.ProportionalFont = "DejaVu Serif";
   }
   const std::string text = ReadText(file);
   EXPECT_TRUE(text.starts_with(gameKind)) << "the game's keys moved";
-  EXPECT_TRUE(
-      text.ends_with("WindowWidth=0x000005dc\r\nWindowHeight=0x0000034c\r\nScaleFilter=0x00000001\r\n"
-                     "BarColor=0x00102030\r\nFullScreenDisplay=0x00000001\r\n"))
+  EXPECT_TRUE(text.ends_with(
+      "WindowWidth=0x000005dc\r\nWindowHeight=0x0000034c\r\nScaleFilter=0x00000001\r\n"
+      "BarColor=0x00102030\r\nFullScreenDisplay=0x00000001\r\nProportionalFont=DejaVu Serif\r\n"))
       << text;
   TSettings restarted(file);
   EXPECT_EQ(restarted.WindowWidth, 1500);
@@ -159,6 +160,7 @@ TEST_F(SettingsFileTest, TheEnginesOwnKeysSitBesideTheGamesAndSurviveARestart) {
   EXPECT_EQ(restarted.ScaleFilter, 1);
   EXPECT_EQ(restarted.BarColor, 0x102030);
   EXPECT_EQ(restarted.FullScreenDisplay, 1);
+  EXPECT_EQ(restarted.ProportionalFont, "DejaVu Serif");
 }
 
 }  // namespace

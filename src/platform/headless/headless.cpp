@@ -4,6 +4,7 @@
 
 #include "platform/audio/audiodevice.h"
 #include "platform/fonts/glyphrasteriser.h"
+#include "platform/fonts/textshaper.h"
 
 namespace platform {
 
@@ -80,6 +81,11 @@ std::unique_ptr<TAudioDevice> THeadlessPlatform::OpenAudio() { return CreateHead
 std::unique_ptr<TGlyphRasteriser> THeadlessPlatform::OpenGlyphRasteriser() {
   if (std::unique_ptr<TGlyphRasteriser> pinned = CreateFileRasteriser(kPinnedFontFile)) return pinned;
   return CreateFreeTypeRasteriser();
+}
+
+std::unique_ptr<TTextShaper> THeadlessPlatform::OpenTextShaper() {
+  if (std::unique_ptr<TTextShaper> pinned = CreateFileShaper(kPinnedProportionalFontFile)) return pinned;
+  return CreateTextShaper();
 }
 
 THeadlessPlatform::THeadlessPlatform(std::filesystem::path folderRoot)

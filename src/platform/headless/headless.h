@@ -174,6 +174,8 @@ public:
   // The pinned font file when it is installed, so that pictures are the same
   // on every machine; otherwise fontconfig's choice.
   std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() override;
+  // The same for proportional text, with the pinned proportional font.
+  std::unique_ptr<TTextShaper> OpenTextShaper() override;
 
   THeadlessClock clock;
   THeadlessEvents events{clock};

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audiodevice.h"
 #include "platform/fonts/glyphrasteriser.h"
+#include "platform/fonts/textshaper.h"
 #include "platform/posix/largeblocks.h"
 #include "platform/posix/system.h"
 #include "platform/sdl/sdldisplay.h"
@@ -173,6 +174,7 @@ public:
   TSpeech& Speech() override { return *speech; }
   std::unique_ptr<TAudioDevice> OpenAudio() override { return CreateSdlAudioDevice(); }
   std::unique_ptr<TGlyphRasteriser> OpenGlyphRasteriser() override { return CreateFreeTypeRasteriser(); }
+  std::unique_ptr<TTextShaper> OpenTextShaper() override { return CreateTextShaper(); }
 
 private:
   TSdlContext ctx;
