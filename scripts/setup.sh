@@ -12,6 +12,7 @@ libx11-dev libxft-dev libxcb1-dev fonts-wqy-microhei libflac-dev xvfb xauth libg
 libspeexdsp-dev libpixman-1-dev strace libwebsockets-dev python3-websockets
 xdotool x11-apps x11-utils openbox wmctrl weston libdecor-0-plugin-1-cairo
 ffmpeg imagemagick sox
+gettext libgettextpo-dev
 scdoc dpkg-dev desktop-file-utils appstream man-db bash-completion
 "
 

@@ -37,7 +37,13 @@ TPage PageOf(const TFramedText& page, uint32_t module, int32_t message) {
   const std::span<const TTextUnit> name = page.Name().Expanded();
   std::span<const TTextUnit> body = page.Expanded();
   if (!name.empty() && !body.empty() && body.back() == kClosingBracket) body = body.first(body.size() - 1);
-  return {PlainText(name), PlainText(body), module, message};
+  return {PlainText(name), PlainText(body), module, message, {}};
+}
+
+TPage PublishedPageOf(const TFramedText& page, uint32_t module, int32_t message, bool original) {
+  if (original || !page.Overlay()) return PageOf(page, module, message);
+  const TTextOverlay& overlay = *page.Overlay();
+  return {overlay.name, overlay.body, module, message, overlay.language};
 }
 
 std::string ClipboardText(const TPage& page) {

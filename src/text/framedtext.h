@@ -2,10 +2,13 @@
 // One message of the message window: the body, the speaker's name, the
 // attributes that place and colour the page, and the clickable spans.
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "text/formattedtext.h"
+#include "text/textoverlay.h"
 
 class TTextDrawSink;
 
@@ -41,6 +44,11 @@ public:
   int32_t LineStart(int32_t line) const;
   const std::vector<TTextSpan>& Spans() const { return spans; }
 
+  // The text shown in place of the page's own (not saved).
+  void SetOverlay(TTextOverlay text) { overlay = std::move(text); }
+  void ClearOverlay() { overlay.reset(); }
+  const std::optional<TTextOverlay>& Overlay() const { return overlay; }
+
   // Caches, in the text's font slot, the name, "「" and the whole body, then
   // hides the body again.
   void EnsureGlyphs(TTextDrawSink& sink);
@@ -73,6 +81,7 @@ private:
   int32_t reserved = 0;
   std::vector<TTextSpan> spans;
   TTextDrawSink* glyphSink = nullptr;
+  std::optional<TTextOverlay> overlay;
 };
 
 // "「" in code page 932, drawn left of a named message's first line.
