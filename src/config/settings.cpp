@@ -94,6 +94,7 @@ const std::array kKeys = {
     TKey{"CopyEveryPage", &TSettings::CopyEveryPage, 0, 0, true},
     TKey{"TextSocket", &TSettings::TextSocket, 0, 0, true},
     TKey{"TextSocketPort", &TSettings::TextSocketPort, kDefaultTextSocketPort, kDefaultTextSocketPort, true},
+    TKey{"TextOutOriginal", &TSettings::TextOutOriginal, 0, 0, true},
 };
 
 // Settings that size or shift something, with the values they can take: a

@@ -145,6 +145,8 @@ public:
   // The local WebSocket for reading tools runs, on this port.
   bool TextSocket;
   int32_t TextSocketPort;
+  // While a translation is played, reading tools get the original text.
+  bool TextOutOriginal;
 
 private:
   void ReadFileTable();

@@ -7,6 +7,7 @@
 // and a voice (TChoiceMedia).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/choicemedia.h"
@@ -42,6 +43,8 @@ public:
     VOveruv* renderer;  // null: nothing is drawn
     // The quick save the AutoSave setting asks for before a choice.
     std::function<void(script::TStepContext&)> autoSave;
+    // The translation played; null: the game's own language.
+    const translate::TTranslator* translator = nullptr;
   };
 
   struct TChoice {
@@ -50,6 +53,8 @@ public:
     bool disabled = false;
     bool chosenBefore = false;
     int32_t hover = 0;
+    // The row in the language played; empty: the label shows.
+    std::string translation;
   };
 
   explicit TChoiceCommands(TContext context);

@@ -18,7 +18,8 @@ TGame::TGame(TGameServices given)
       music(FileLayerLocator(), services.clock),
       voices(services.sound, FileLayerLocator(), FileLayerLoader()),
       messages({scripts.system, scripts.interpreter, scripts.readState, scripts.history, text, voices, push,
-                textVariables, services.renderer, [this] { return LoadContext(); }, services.pages}),
+                textVariables, services.renderer, [this] { return LoadContext(); }, services.pages,
+                services.translator}),
       lastSound(SoundSettingsOf(services.settings)),
       zapping({&scripts.system, &text, &music, &graphics},
               [this](int32_t target) { scripts.system.Jump(target); }),
@@ -41,7 +42,8 @@ TGame::TGame(TGameServices given)
       pushCommands({push, graphics, music, text, [this] { return LoadContext(); }}),
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
                       scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
-                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }}),
+                      [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); },
+                      services.translator}),
       saveLoad(systemScreens, SaveLoadServices(),
                services.saveLoadPage ? *services.saveLoadPage : runSaveLoadPage),
       windowBar(WindowBarServices()),
@@ -219,7 +221,8 @@ screens::TWindowBarServices TGame::WindowBarServices() {
 
 std::optional<TPage> TGame::PageOnScreen() {
   if (!messages.WindowExists()) return std::nullopt;
-  return PageOf(*text.At(0), scripts.system.Unique(), messages.CurrentMessage());
+  return PublishedPageOf(*text.At(0), scripts.system.Unique(), messages.CurrentMessage(),
+                         services.settings.TextOutOriginal);
 }
 
 bool TGame::WindowsShown(const script::TStepContext& context) const {
@@ -291,8 +294,11 @@ void TGame::PrepareReload() {
   transitions.Reset();
   effects.Reset();
   pageScreens.Close();
+  messages.RestoreOverlays();
   scripts.interpreter.PrepareReload(services.settings);
 }
+
+void TGame::ApplyTranslation() { messages.RestoreOverlays(); }
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
   script::TStepContext context{services.settings, services.input, menusChanged, noPacing};

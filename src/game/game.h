@@ -49,6 +49,9 @@
 class VOveruv;
 class TSoundSystem;
 class TCdAudio;
+namespace translate {
+class TTranslator;
+}
 
 struct TGameServices {
   TSettings& settings;
@@ -86,6 +89,8 @@ struct TGameServices {
   int32_t* saveLoadPage = nullptr;
   // Told of every new page (the text-out sinks); null: nobody reads along.
   TPagePublisher* pages = nullptr;
+  // The translation played; null: the game's own language.
+  translate::TTranslator* translator = nullptr;
 };
 
 class TGame {
@@ -111,6 +116,8 @@ public:
   // screen effect, scroll or page screen of the replaced game runs on, and
   // the scripts resume at once with the choice autosave held back.
   void PrepareReload();
+  // The translation played changed: the pages on screen take its overlays.
+  void ApplyTranslation();
   // The scripts stand still: no module is left to run.
   bool Ended() const { return scripts.interpreter.Ended(); }
   // The story's own pictures make the frame: no page screen or extras
@@ -123,6 +130,8 @@ public:
   std::string Dump(bool withSlotFiles = true);
 
   script::TScriptGame& Scripts() { return scripts; }
+  // The hint board's table as the game folder gives it.
+  const screens::THintTable& Hints() const { return hints; }
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
   TAllZapping& Zapping() { return zapping; }

@@ -92,6 +92,12 @@ constexpr int32_t kCopyPage = 43111;
 constexpr int32_t kCopyEveryPage = 43112;
 constexpr int32_t kTextSocket = 43113;
 
+// The language played: the popup, then its items, the game's own language
+// first and one per translation found.
+constexpr int32_t kLanguageMenu = 43160;
+constexpr int32_t kLanguageFirst = 43161;  // … 43169
+constexpr int32_t kLanguageItems = 9;
+
 // Items removed from the menu when the window is created.
 constexpr int32_t kSubSound = 42402;
 constexpr int32_t kAutoCursor = 40074;

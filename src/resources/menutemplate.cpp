@@ -93,7 +93,8 @@ TMenuItem TextMenu() {
                                                          Item(cmd::kDecorationShadow, "影(&S)"),
                                                          Item(cmd::kDecorationFrame, "枠(&F)")}),
                                 Separator(), Item(cmd::kCopyEveryPage, "新しいテキストを毎回コピーする(&C)"),
-                                Item(cmd::kTextSocket, "テキストを読み取りツールに送る(&W)")});
+                                Item(cmd::kTextSocket, "テキストを読み取りツールに送る(&W)"), Separator(),
+                                Item(cmd::kLanguageMenu, kLanguageMenuText)});
 }
 
 TMenuItem SoundMenu() {
