@@ -9,6 +9,10 @@
 
 #include "translate/poreader.h"
 
+// The library keeps a few bytes of each file it reads (its msgctxt strings)
+// after the file is freed; that is its own, not a fault of the reader.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgettextpo\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/poreader_fuzzer." + std::to_string(getpid()) + ".po";
   FILE* file = std::fopen(path.c_str(), "wb");

@@ -5,12 +5,15 @@
 #include "game/lipsync.h"
 #include "game/scenedraw.h"
 #include "graphics/voveruv.h"
+#include "qelib/codepage.h"
 #include "screens/interfaceimages.h"
 #include "screens/systemsound.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsettings.h"
 #include "sound/soundsystem.h"
+#include "translate/sourcetext.h"
+#include "translate/translator.h"
 
 TGame::TGame(TGameServices given)
     : services(std::move(given)),
@@ -47,7 +50,8 @@ TGame::TGame(TGameServices given)
       saveLoad(systemScreens, SaveLoadServices(),
                services.saveLoadPage ? *services.saveLoadPage : runSaveLoadPage),
       windowBar(WindowBarServices()),
-      backlog({scripts.catalogue, scripts.history, voices, [this] { messages.ClearSpeaker(); }},
+      backlog({scripts.catalogue, scripts.history, voices, [this] { messages.ClearSpeaker(); },
+               [this](const screens::TBacklogRecord& record) { return BacklogOverlay(record); }},
               services.logWidth),
       extras({scripts.interpreter, scripts.system, scripts.variables,
               [this](script::TStepContext& step) { return ScreenContext(step); }},
@@ -299,6 +303,33 @@ void TGame::PrepareReload() {
 }
 
 void TGame::ApplyTranslation() { messages.RestoreOverlays(); }
+
+// A message's entry is its name and body; a choice's is the row taken. A
+// followed link's entry stays in the original.
+std::optional<TTextOverlay> TGame::BacklogOverlay(const screens::TBacklogRecord& record) {
+  translate::TTranslator* translator = services.translator;
+  if (!translator || !translator->Active()) return std::nullopt;
+  const script::TCatalogueEntry* module =
+      scripts.catalogue.FindByUnique(static_cast<uint32_t>(record.unique));
+  if (!module) return std::nullopt;
+  std::vector<translate::TScriptText>& texts = backlogTexts[record.unique];
+  if (texts.empty()) texts = translate::ModuleTexts(qelib::Cp932ToUtf8(module->name), module->image);
+  const auto find = [&](translate::TTextField field, int32_t row) -> const std::string* {
+    for (const translate::TScriptText& text : texts) {
+      if (text.key.field == field && text.key.number == record.message && text.key.record == row) {
+        const std::string* shown = translator->Find(text.key, text.original);
+        return shown ? shown : &text.original;
+      }
+    }
+    return nullptr;
+  };
+  const std::string* body = record.sub == 0 ? find(translate::TTextField::Body, 0) : nullptr;
+  const std::string* name = body ? find(translate::TTextField::Name, 0) : nullptr;
+  if (!body) body = find(translate::TTextField::Label, record.sub);
+  if (!body) return std::nullopt;
+  return TTextOverlay{name ? translate::Expand(*name, &textVariables) : std::string(),
+                      translate::Expand(*body, &textVariables), translator->Language()};
+}
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {
   script::TStepContext context{services.settings, services.input, menusChanged, noPacing};

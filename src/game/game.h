@@ -9,9 +9,11 @@
 // sound system, random generator) is lent to it by the program.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/inputstate.h"
 #include "config/settings.h"
@@ -45,6 +47,7 @@
 #include "sound/soundsettings.h"
 #include "sound/voiceplayer.h"
 #include "text/alltext.h"
+#include "translate/scripttexts.h"
 
 class VOveruv;
 class TSoundSystem;
@@ -167,6 +170,8 @@ private:
   void WireHooks();
   TPageScreenCommands::TContext PageScreenContext();
   void LoadHints();
+  // A backlog entry's message or choice row in the language played.
+  std::optional<TTextOverlay> BacklogOverlay(const screens::TBacklogRecord& record);
   void LoadInterfaceImages();
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
@@ -220,6 +225,8 @@ private:
   screens::TConfigScreen configScreen{systemScreens};
   // The page screens' hints, from the game's kHintFile (empty without one).
   screens::THintTable hints;
+  // The texts of each module the backlog showed in a translation, by UNIQUE.
+  std::map<int32_t, std::vector<translate::TScriptText>> backlogTexts;
   TPageScreenCommands pageScreens{PageScreenContext()};
   screens::TBacklogScreen backlog;
   TExtrasCommands extras;

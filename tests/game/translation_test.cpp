@@ -113,6 +113,26 @@ TEST_F(Translation, PagesAndRowsShowTheTranslationAndReadersGetIt) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Translation, TheBacklogShowsTheTranslationAndTheOriginalOnDemand) {
+  gametest::TStory story(Modules(), english.get());
+  ASSERT_TRUE(story.game.Boot());
+  ASSERT_TRUE(story.game.Start());
+  PlayTo(story, 2);
+  story.settings.LogMode = true;
+  story.Frames(1);
+  const std::vector<TTextOverlay> expected = {
+      {"", "The end", "en"}, {"", "The North Star shines", "en"}, {"Mina", "Good evening.", "en"}};
+  EXPECT_EQ(story.game.Backlog().Overlays(), expected);
+
+  // The "原文 / Original" button.
+  story.input.mouseX = 1100;
+  story.input.mouseY = 650;
+  story.Frames(2, {0});
+  EXPECT_TRUE(story.game.Backlog().ShowingOriginal());
+  EXPECT_TRUE(story.game.Backlog().Overlays().empty());
+  EXPECT_TRUE(story.settings.LogMode);
+}
+
 TEST_F(Translation, SavesAndReadMarksKeepTheOriginalIdentities) {
   {
     gametest::TStory played(Modules(), english.get());
