@@ -171,7 +171,20 @@ TPageScreenCommands::TContext TGame::PageScreenContext() {
             scripts.system.Diagnostics().Error("misc/grp.pk: no picture \"%.*s.sg\"; it is left empty",
                                                static_cast<int>(name.size()), name.data());
           },
-          [this](script::TStepContext& step) { return ScreenContext(step); }};
+          [this](script::TStepContext& step) { return ScreenContext(step); },
+          [this](int32_t page, int32_t row, int32_t index) { return HintOverlay(page, row, index); }};
+}
+
+std::optional<TTextOverlay> TGame::HintOverlay(int32_t page, int32_t row, int32_t index) const {
+  const translate::TTranslator* translator = services.translator;
+  if (!translator || !translator->Active()) return std::nullopt;
+  for (const translate::TScriptText& text : translate::HintTexts(hints)) {
+    if (text.key != translate::HintKey(page, row, index)) continue;
+    const std::string* shown = translator->Find(text.key, text.original);
+    if (!shown) return std::nullopt;
+    return TTextOverlay{{}, *shown, translator->Language()};
+  }
+  return std::nullopt;
 }
 
 // A game without a hint board has no hint file.

@@ -170,6 +170,8 @@ private:
   void WireHooks();
   TPageScreenCommands::TContext PageScreenContext();
   void LoadHints();
+  // A hint board text in the language played.
+  std::optional<TTextOverlay> HintOverlay(int32_t page, int32_t row, int32_t index) const;
   // A backlog entry's message or choice row in the language played.
   std::optional<TTextOverlay> BacklogOverlay(const screens::TBacklogRecord& record);
   void LoadInterfaceImages();

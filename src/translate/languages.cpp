@@ -1,6 +1,7 @@
 #include "translate/languages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -72,6 +73,7 @@ TTranslator OpenTranslation(const std::string& commandLine, const std::vector<st
   if (language.empty()) return {};
   const auto file = TranslationFile(roots, language);
   if (!file) {
+    if (!report) report = [](const std::string& text) { std::fprintf(stderr, "orv: %s\n", text.c_str()); };
     std::string folders;
     for (const auto& root : roots)
       folders += (folders.empty() ? "" : " nor in ") + (root / kTranslationFolder).string();
