@@ -340,7 +340,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   commandLine.ApplyTo(settings);
   TTextOut textOut(settings, platform.Clipboard(), options.textOut, Report);
   TTranslations translations({ProgramFolder(platform.System(), options), UserDataFolder(platform.System())},
-                             options.language, Report);
+                             options.language, !options.automation, Report);
 
   TInputState input;
   TGameView view(platform, state, settings, input);

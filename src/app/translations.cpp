@@ -12,11 +12,11 @@ constexpr const char* kOwnLanguageItem = "日本語 (original)";
 }  // namespace
 
 TTranslations::TTranslations(std::vector<std::filesystem::path> folders, const std::string& requested,
-                             translate::TReport reporter)
+                             bool fromEnvironment, translate::TReport reporter)
     : roots(std::move(folders)), languages(translate::FindLanguages(roots)), report(std::move(reporter)) {
   // The menu has room for so many.
   if (languages.size() >= static_cast<size_t>(cmd::kLanguageItems)) languages.resize(cmd::kLanguageItems - 1);
-  played = translate::OpenTranslation(requested, roots, report);
+  if (!requested.empty() || fromEnvironment) played = translate::OpenTranslation(requested, roots, report);
 }
 
 std::vector<std::string> TTranslations::MenuItems() const {

@@ -11,8 +11,9 @@
 
 class TTranslations {
 public:
-  // Plays the language asked for ("--lang"), else the environment's.
-  TTranslations(std::vector<std::filesystem::path> roots, const std::string& requested,
+  // Plays the language asked for ("--lang"), else the environment's unless
+  // fromEnvironment is false (automation, which runs the same everywhere).
+  TTranslations(std::vector<std::filesystem::path> roots, const std::string& requested, bool fromEnvironment,
                 translate::TReport report);
 
   translate::TTranslator& Played() { return played; }
