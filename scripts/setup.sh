@@ -14,6 +14,7 @@ libspeexdsp-dev libpixman-1-dev strace libwebsockets-dev python3-websockets
 libspeechd-dev
 xdotool x11-apps x11-utils openbox wmctrl weston libdecor-0-plugin-1-cairo
 ffmpeg imagemagick sox
+gettext libgettextpo-dev
 scdoc dpkg-dev desktop-file-utils appstream man-db bash-completion
 "
 

@@ -1,5 +1,5 @@
 # bash completion for orv and its tools (orvpack, orvscript, orvimage,
-# orvsound). Installed once per command name, so bash-completion finds it by
+# orvsound, orvtr). Installed once per command name, so bash-completion finds it by
 # the command's name.
 
 _orv() {
@@ -7,7 +7,7 @@ _orv() {
   _init_completion -n : || return
 
   case $prev in
-    --frames | --max-steps)
+    --frames | --max-steps | --lang)
       return
       ;;
     --input | --report)
@@ -30,7 +30,7 @@ _orv() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--help --version --headless --frames --input --shot --dump
-      --explore --max-steps --report -D -F -W -O -M -N -T -Xlogwidth=' -- "$cur"))
+      --explore --max-steps --report --lang -D -F -W -O -M -N -T -Xlogwidth=' -- "$cur"))
     [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
     return
   fi
@@ -101,8 +101,13 @@ _orvsound() {
   _orv_tool 'encode decode' "$options"
 }
 
+_orvtr() {
+  _orv_tool 'extract' '-o'
+}
+
 complete -F _orv orv
 complete -F _orvpack orvpack
 complete -F _orvscript orvscript
 complete -F _orvimage orvimage
 complete -F _orvsound orvsound
+complete -F _orvtr orvtr

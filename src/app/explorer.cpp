@@ -10,6 +10,7 @@
 #include "app/textoutfile.h"
 #include "platform/headless/headless.h"
 #include "shell/commandline.h"
+#include "translate/languages.h"
 
 namespace {
 
@@ -69,6 +70,13 @@ int TExplorerRun::Run() {
     return 1;
   }
 
+  translate::TTranslator translator;
+  if (!language.empty()) {
+    translator = translate::OpenTranslation(language, {options.gameFolder}, [](const std::string& text) {
+      std::fprintf(stderr, "orv: %s\n", text.c_str());
+    });
+    options.translator = &translator;
+  }
   TPagePublisher pages;
   std::optional<TTextOutFile> textOutFile;
   if (!textOut.empty()) {

@@ -28,4 +28,6 @@ public:
   std::string switches;
   // Empty: no text-out file.
   std::filesystem::path textOut;
+  // "--lang": the translation whose entries are checked; empty: none.
+  std::string language;
 };

@@ -26,6 +26,17 @@ const char* Heading(std::string_view key) {
   return "Script and file errors";
 }
 
+std::vector<std::pair<const char*, const std::vector<TFault>*>> TranslationLists(
+    const TExplorerReport& report) {
+  return {{"untranslated", &report.untranslated}, {"fuzzy", &report.fuzzy}, {"refused", &report.refused}};
+}
+
+const char* TranslationHeading(std::string_view key) {
+  if (key == "untranslated") return "Texts not translated";
+  if (key == "fuzzy") return "Translations marked fuzzy";
+  return "Translations refused (their {n} or [[links]] differ, or their original changed)";
+}
+
 }  // namespace
 
 int64_t TExplorerReport::FaultCount() const {
@@ -45,6 +56,14 @@ std::string TExplorerReport::Text() const {
     out += "\n" + std::string(Heading(key)) + " (" + std::to_string(list->size()) + "):\n";
     for (const TFault& fault : *list) out += "  " + fault.where + ": " + fault.what + "\n";
   }
+  if (language.empty()) return out;
+  out += "\ntranslation " + language + ": " + std::to_string(untranslated.size()) + " untranslated, " +
+         std::to_string(fuzzy.size()) + " fuzzy, " + std::to_string(refused.size()) + " refused\n";
+  for (const auto& [key, list] : TranslationLists(*this)) {
+    if (list->empty()) continue;
+    out += "\n" + std::string(TranslationHeading(key)) + " (" + std::to_string(list->size()) + "):\n";
+    for (const TFault& fault : *list) out += "  " + fault.where + ": " + fault.what + "\n";
+  }
   return out;
 }
 
@@ -56,7 +75,12 @@ std::string TExplorerReport::Json() const {
                     ",\n  \"messages_shown\": " + std::to_string(messagesShown) +
                     ",\n  \"steps\": " + std::to_string(steps) +
                     ",\n  \"faults\": " + std::to_string(FaultCount());
-  for (const auto& [key, list] : Lists(*this)) {
+  auto lists = Lists(*this);
+  if (!language.empty()) {
+    out += ",\n  \"language\": " + JsonString(language);
+    for (const auto& list : TranslationLists(*this)) lists.push_back(list);
+  }
+  for (const auto& [key, list] : lists) {
     out += ",\n  \"" + std::string(key) + "\": [";
     for (size_t i = 0; i < list->size(); ++i) {
       const TFault& fault = (*list)[i];

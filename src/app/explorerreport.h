@@ -28,6 +28,15 @@ struct TExplorerReport {
   // Script errors, file errors, and routes that neither branched nor ended.
   std::vector<TFault> scriptErrors;
 
+  // With a translation played: its language and the texts it leaves in the
+  // original (no entry or an empty one, a fuzzy one, or one refused because
+  // its {n} references or links differ from the original's or it was written
+  // for another original). They are no faults of the game.
+  std::string language;
+  std::vector<TFault> untranslated;
+  std::vector<TFault> fuzzy;
+  std::vector<TFault> refused;
+
   int64_t routes = 0;
   int64_t branchPoints = 0;
   int64_t messagesTotal = 0;

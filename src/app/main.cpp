@@ -15,10 +15,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orv [switches] [GAME_DIR]\n"
+    "usage: orv [--lang LL] [switches] [GAME_DIR]\n"
     "       orv --headless [--frames N] [--input FILE] [--shot N:FILE.png]... [--dump N:FILE]...\n"
     "           [--text-out FILE] [switches] [GAME_DIR]\n"
-    "       orv --explore [--max-steps N] [--report FILE] [--text-out FILE] [-M [-N]] [GAME_DIR]\n"
+    "       orv --explore [--max-steps N] [--report FILE] [--text-out FILE] [--lang LL] [-M [-N]] "
+    "[GAME_DIR]\n"
     "       orv --help | --version\n"
     "\n"
     "Plays the game in GAME_DIR, or the demo game installed with the program.\n"
@@ -32,6 +33,11 @@ constexpr const char* kUsage =
     "  -T   trace the scripts\n"
     "  -W   stay in a window this time\n"
     "  -Xlogwidth=N   backlog text width\n"
+    "\n"
+    "translation (see README.md):\n"
+    "  --lang LL              play the translation LL.po of the game's or the user's\n"
+    "                         translations folder (default: from LANGUAGE or LC_MESSAGES);\n"
+    "                         the explorer reports its untranslated, fuzzy and refused entries\n"
     "\n"
     "text out (see README.md):\n"
     "  --text-socket [PORT]   send every new page's text to reading tools over a WebSocket\n"
@@ -106,6 +112,9 @@ void ParseArgs(int argc, char** argv, TMainArgs& args) {
     } else if (arg == "--text-out") {
       args.options.textOut.file = value();
       args.exploration.textOut = args.options.textOut.file;
+    } else if (arg == "--lang") {
+      args.options.language = value();
+      args.exploration.language = args.options.language;
     } else if (arg == "--text-socket") {
       args.options.textOut.socketPort = 0;
       if (i + 1 < argc && IsDigits(argv[i + 1])) args.options.textOut.socketPort = PortNumber(argv[++i]);

@@ -10,6 +10,7 @@
 #include "app/clockdrivensound.h"
 #include "app/gameview.h"
 #include "app/selfvoicing.h"
+#include "app/translations.h"
 #include "config/bindingsfile.h"
 #include "config/settings.h"
 #include "files/files.h"
@@ -171,10 +172,12 @@ TWindowProc::THooks WindowHooks(TGameView& view, TSoundSystem& sound, TCdMusic& 
 }
 
 // The popups that list the game's characters and the machine's fonts.
-TMenuSources MenuSources(const TGameView& view) {
+TMenuSources MenuSources(const TGameView& view, const TTranslations& translations) {
   TMenuSources sources;
   for (const TCharacterRow& row : kCharacterTable) sources.characterNames.emplace_back(row.displayName);
   sources.fontNames = view.FontNames();
+  sources.languages = translations.MenuItems();
+  sources.languagePlayed = [&translations] { return translations.PlayedItem(); };
   return sources;
 }
 
@@ -359,6 +362,8 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   RefuseOffScreenLogWidth(commandLine);
   commandLine.ApplyTo(settings);
   TTextOut textOut(settings, platform.Clipboard(), options.textOut, Report);
+  TTranslations translations({ProgramFolder(platform.System(), options), UserDataFolder(platform.System())},
+                             options.language, !options.automation, Report);
 
   TInputState input;
   TGameView view(platform, state, settings, input);
@@ -378,7 +383,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
   modes.ApplyScaling();
   // Filled from the save system and the screen capture when they exist.
   const TSaveMenuServices saves = SaveMenuServices(view);
-  TMenuBar menuBar(platform.Display(), settings, state, modes, saves, MenuSources(view));
+  TMenuBar menuBar(platform.Display(), settings, state, modes, saves, MenuSources(view, translations));
 
   const std::unique_ptr<platform::TAudioDevice> audio = platform.OpenAudio();
   TSoundServices soundServices = FileLayerSoundServices();
@@ -418,6 +423,12 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
     if (!view.Story()) return;
     if (const std::optional<TPage> page = view.Story()->PageOnScreen()) textOut.Copy(*page);
   });
+  router.Register(cmd::kLanguageFirst, cmd::kLanguageItems, [&](int32_t id) {
+    translations.Play(id - cmd::kLanguageFirst);
+    if (view.Story()) view.Story()->ApplyTranslation();
+    view.InvalidateAll();
+    menuBar.RefreshSlotMenus();
+  });
   RegisterMenuCommands(router, {settings, state, platform.Dialogs(), platform.System(), windowProc, menuBar,
                                 saves, UserDataFolder(platform.System()), fontsChanged});
 
@@ -447,6 +458,7 @@ int RunProgram(platform::TPlatform& platform, const TProgramOptions& options) {
         services.saveLoadPage = &saveLoadPage;
         services.pages = &textOut.Publisher();
         services.rollover = &selfVoicing;
+        services.translator = &translations.Played();
         return services;
       },
       [&menuBar] { menuBar.RefreshSlotMenus(); }, settings, options.automation, platform);

@@ -23,6 +23,8 @@ struct TProgramOptions {
   TAutomation* automation = nullptr;
   // The text-out file and the switch for the reading tools' socket.
   TTextOutOptions textOut;
+  // "--lang": the translation to play; empty: from the environment.
+  std::string language;
 };
 
 constexpr const char* kDemoFolder = "demo";

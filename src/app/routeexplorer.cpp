@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,6 +19,8 @@
 #include "script/textunits.h"
 #include "sound/soundfiles.h"
 #include "sound/soundlocator.h"
+#include "translate/scripttexts.h"
+#include "translate/translator.h"
 
 namespace {
 
@@ -213,6 +216,7 @@ TExplorerReport TRouteExplorer::Run() {
     Resume(fork, forks);
   }
   ReportUnreached();
+  ReportTranslation();
   game.reset();
   cd.reset();
   cdOutput.reset();
@@ -234,6 +238,7 @@ void TRouteExplorer::NewGame() {
   services.quit = [this] { storyOver = true; };
   services.endRun = [this] { storyOver = true; };
   services.pages = options.pages;
+  services.translator = options.translator;
   services.openMovie = [](const std::filesystem::path&) {
     return platform::SyntheticMovie(kSyntheticMovieFrames);
   };
@@ -591,6 +596,45 @@ void TRouteExplorer::ReportUnreached() {
           script::PlainText(script::TextAt(image.text, in.Word(TextOperand(in.opcode))));
       Fault(report.unreachedMessages, script::Printable(entry.name) + ":" + std::to_string(offset),
             "message " + std::to_string(number) + " \"" + Utf8(text) + "\" is never shown");
+    }
+  }
+}
+
+// Every text of the game's modules and hint board that the translation does
+// not stand in for, by why: no entry or an empty one, a fuzzy one, or one
+// refused (its format differs, or it was written for another original).
+void TRouteExplorer::ReportTranslation() {
+  if (!options.translator || !options.translator->Active()) return;
+  report.language = options.translator->Language();
+  std::vector<translate::TScriptText> texts;
+  const script::TScriptCatalogue& catalogue = game->Scripts().catalogue;
+  for (int32_t m = 0; m < catalogue.Count(); ++m) {
+    const script::TCatalogueEntry& entry = catalogue.At(m);
+    const auto found = translate::ModuleTexts(Utf8(entry.name), entry.image);
+    texts.insert(texts.end(), found.begin(), found.end());
+  }
+  const auto hints = translate::HintTexts(game->Hints());
+  texts.insert(texts.end(), hints.begin(), hints.end());
+  std::set<std::string> seen;
+  for (const translate::TScriptText& text : texts) {
+    const std::string context = text.key.Context();
+    if (!seen.insert(context).second) continue;
+    const translate::TEntryState state = options.translator->Catalogue().StateOf(context, text.original);
+    const TFault fault{context, text.original};
+    switch (state) {
+      case translate::TEntryState::Missing:
+      case translate::TEntryState::Untranslated:
+        report.untranslated.push_back(fault);
+        break;
+      case translate::TEntryState::Fuzzy:
+        report.fuzzy.push_back(fault);
+        break;
+      case translate::TEntryState::Stale:
+      case translate::TEntryState::FormatMismatch:
+        report.refused.push_back(fault);
+        break;
+      case translate::TEntryState::Translated:
+        break;
     }
   }
 }

@@ -43,6 +43,9 @@ namespace platform {
 class THeadlessAudioDevice;
 }
 
+namespace translate {
+class TTranslator;
+}
 namespace script {
 class TScriptFile;
 }
@@ -65,6 +68,9 @@ struct TExplorerOptions {
   bool cdListLocal = false;
   // Told of every page the routes show, replays included; null: nobody.
   TPagePublisher* pages = nullptr;
+  // The translation played; its entries for the game's texts are checked.
+  // Null: the game's own language.
+  translate::TTranslator* translator = nullptr;
 };
 
 class TRouteExplorer {
@@ -158,6 +164,7 @@ private:
   // Music from the CD instead of the pack.
   bool OnDisc(int32_t kind, const char* pack) const;
   void ReportUnreached();
+  void ReportTranslation();
   void Fault(std::vector<TExplorerReport::TFault>& list, std::string where, std::string what);
 
   TExplorerOptions options;

@@ -19,8 +19,10 @@ void TTextOutFile::PageShown(const TPage& page) {
   std::fprintf(stderr, "orv: %s: cannot write the text-out file; it stops here\n", file.c_str());
 }
 
+// A page in a translation names its language; the game's own has none.
 std::string TextOutLine(const TPage& page) {
+  const std::string language = page.language.empty() ? "" : ", \"language\": " + JsonString(page.language);
   return "{\"name\": " + JsonString(page.name) + ", \"text\": " + JsonString(page.text) +
          ", \"module\": " + std::to_string(page.module) + ", \"message\": " + std::to_string(page.message) +
-         "}";
+         language + "}";
 }

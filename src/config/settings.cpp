@@ -98,6 +98,7 @@ const std::array kKeys = {
     TKey{"TextSize", &TSettings::TextSize, kDefaultTextSize, kDefaultTextSize, true},
     TKey{"HighContrast", &TSettings::HighContrast, 0, 0, true},
     TKey{"ProportionalFont", &TSettings::ProportionalFont, 0, 0, true},
+    TKey{"TextOutOriginal", &TSettings::TextOutOriginal, 0, 0, true},
 };
 
 // Settings that size or shift something, with the values they can take: a

@@ -159,6 +159,8 @@ public:
   // The family that languages other than Japanese are drawn in; empty for
   // the installed font that best covers each language.
   qelib::TString ProportionalFont;
+  // While a translation is played, reading tools get the original text.
+  bool TextOutOriginal;
 
 private:
   void ReadFileTable();

@@ -15,6 +15,8 @@
 #include "script/textunits.h"
 #include "text/fontparameter.h"
 #include "text/readingstyle.h"
+#include "translate/sourcetext.h"
+#include "translate/translator.h"
 
 namespace {
 
@@ -124,7 +126,8 @@ void DrawLabel(VOveruv& renderer, const TReadingStyle& reading, const TRowLayout
 
 TChoiceCommands::TChoiceCommands(TContext context)
     : c(std::move(context)),
-      media({c.system, c.variables, c.graphics, c.gallery, c.textVariables, c.voices, c.renderer}) {}
+      media({c.system, c.variables, c.graphics, c.gallery, c.textVariables, c.voices, c.renderer,
+             c.translator}) {}
 
 void TChoiceCommands::Register(script::TCommandTable& table) {
   table.Register(script::op::kChoice, [this](const TInstruction& in, TStepContext& step) {
@@ -159,6 +162,11 @@ void TChoiceCommands::Present(const TInstruction& in, int32_t recordWords, TStep
 
 void TChoiceCommands::ReadRows(const TInstruction& in, int32_t recordWords, uint32_t disabledMask) {
   const uint32_t marking = c.interpreter.State().markingBits;
+  const script::TScriptFile* module = c.system.Running();
+  const std::string moduleName = module ? qelib::Cp932ToUtf8(module->Name()) : std::string();
+  const auto key = [&](int32_t row, translate::TTextField field) {
+    return translate::ChoiceKey(moduleName, static_cast<uint32_t>(unique), setNumber, row, field);
+  };
   int32_t count = in.Int(1);
   if (count < 0 || count > kMaxChoices) count = kMaxChoices;
   choices.clear();
@@ -167,13 +175,20 @@ void TChoiceCommands::ReadRows(const TInstruction& in, int32_t recordWords, uint
     const int32_t first = 2 + recordWords * i;
     if (first + recordWords > in.operandCount) break;
     TChoice choice;
-    choice.label = script::PlainText(c.system.Text(in.Word(first)));
+    const script::TTextUnits label = c.system.Text(in.Word(first));
+    choice.label = script::PlainText(label);
+    if (c.translator) {
+      const std::string* translation =
+          c.translator->Find(key(i, translate::TTextField::Label), translate::SourceText(label));
+      if (translation) choice.translation = translate::Expand(*translation, &c.textVariables);
+    }
     choice.target = in.Int(first + 1);
     choice.disabled = (disabledMask >> i) & 1u;
     choice.chosenBefore = (marking & script::kMarkAllRead) || c.readState.Contains(unique, setNumber, i);
     if (recordWords == kRichRecordWords) {
       media.AddRow({in.Word(first + 2), in.Word(first + 3), in.Word(first + 4), in.Word(first + 5)},
-                   choice.chosenBefore, !(marking & script::kMarkNoBackgrounds));
+                   choice.chosenBefore, !(marking & script::kMarkNoBackgrounds),
+                   key(i, translate::TTextField::PreviewBody));
     } else {
       media.AddPlainRow();
     }

@@ -7,6 +7,7 @@
 // and a voice (TChoiceMedia).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/choicemedia.h"
@@ -49,6 +50,8 @@ public:
     screens::TButtonFocus* focus = nullptr;
     // Told of each row the selection reaches; null: nobody.
     screens::TRolloverListener* rollover = nullptr;
+    // The translation played; null: the game's own language.
+    const translate::TTranslator* translator = nullptr;
   };
 
   struct TChoice {
@@ -57,6 +60,8 @@ public:
     bool disabled = false;
     bool chosenBefore = false;
     int32_t hover = 0;
+    // The row in the language played; empty: the label shows.
+    std::string translation;
   };
 
   explicit TChoiceCommands(TContext context);

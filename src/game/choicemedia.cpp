@@ -9,6 +9,7 @@
 #include "sound/voiceplayer.h"
 #include "text/messagemaker.h"
 #include "text/messagepainter.h"
+#include "translate/translator.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ bool Given(uint32_t word) { return word != script::kDefaultWord; }
 
 }  // namespace
 
-void TChoiceMedia::AddRow(const TRowWords& words, bool chosenBefore, bool markSeen) {
+void TChoiceMedia::AddRow(const TRowWords& words, bool chosenBefore, bool markSeen,
+                          const translate::TTextKey& previewKey) {
   const auto place = static_cast<int32_t>(rows.size());
   TRow row;
   qelib::TString name;
@@ -33,17 +35,23 @@ void TChoiceMedia::AddRow(const TRowWords& words, bool chosenBefore, bool markSe
     if (markSeen) script::MarkBackgroundSeen(c.gallery, c.variables, name);
     row.hasImage = true;
   }
-  if (Given(words.previewMessage)) row.preview = MakePreview(words, chosenBefore);
+  if (Given(words.previewMessage)) row.preview = MakePreview(words, chosenBefore, previewKey);
   if (Given(words.voice)) c.system.Name(words.voice, row.voice);
   rows.push_back(std::move(row));
 }
 
-std::unique_ptr<TFramedText> TChoiceMedia::MakePreview(const TRowWords& words, bool chosenBefore) const {
+std::unique_ptr<TFramedText> TChoiceMedia::MakePreview(const TRowWords& words, bool chosenBefore,
+                                                       const translate::TTextKey& key) const {
   const script::TTextUnits body = c.system.Text(words.previewMessage);
   const bool named = Given(words.previewSpeaker);
   const script::TTextUnits name = named ? c.system.Text(words.previewSpeaker) : script::TTextUnits{};
   TMessageRequest request{body, named, name, chosenBefore, {}};
-  return MakePage(request, &c.textVariables, c.renderer);
+  std::unique_ptr<TFramedText> page = MakePage(request, &c.textVariables, c.renderer);
+  if (c.translator && page) {
+    if (auto overlay = c.translator->PageOverlay(key, {name, body, {}}, &c.textVariables))
+      page->SetOverlay(std::move(*overlay));
+  }
+  return page;
 }
 
 void TChoiceMedia::Select(int32_t row, const TSettings& settings, bool skipping) {

@@ -18,6 +18,10 @@ class TSettings;
 class TTextVariables;
 class TVoicePlayer;
 class VOveruv;
+namespace translate {
+class TTranslator;
+struct TTextKey;
+}  // namespace translate
 
 class TChoiceMedia {
 public:
@@ -29,6 +33,8 @@ public:
     const TTextVariables& textVariables;
     TVoicePlayer& voices;
     VOveruv* renderer;  // null: no glyphs, nothing drawn
+    // The translation played; null: the game's own language.
+    const translate::TTranslator* translator = nullptr;
   };
 
   // The four words a rich row has after its label and target; the default
@@ -44,8 +50,10 @@ public:
 
   // The next row's media. The picture goes to the row's place of the top
   // list, hidden until the row is hovered; the preview is made like a
-  // message page, coloured as read when the row was chosen before.
-  void AddRow(const TRowWords& words, bool chosenBefore, bool markSeen);
+  // message page, coloured as read when the row was chosen before, with
+  // the overlay its translation gives (previewKey names its body).
+  void AddRow(const TRowWords& words, bool chosenBefore, bool markSeen,
+              const translate::TTextKey& previewKey);
   void AddPlainRow() { rows.emplace_back(); }
 
   // The selection moved to row: its preview types out again from the first
@@ -70,7 +78,8 @@ private:
     qelib::TString voice;
   };
 
-  std::unique_ptr<TFramedText> MakePreview(const TRowWords& words, bool chosenBefore) const;
+  std::unique_ptr<TFramedText> MakePreview(const TRowWords& words, bool chosenBefore,
+                                           const translate::TTextKey& key) const;
 
   TContext c;
   std::vector<TRow> rows;

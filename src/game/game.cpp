@@ -5,12 +5,15 @@
 #include "game/lipsync.h"
 #include "game/scenedraw.h"
 #include "graphics/voveruv.h"
+#include "qelib/codepage.h"
 #include "screens/interfaceimages.h"
 #include "screens/systemsound.h"
 #include "sound/gamechannels.h"
 #include "sound/soundfiles.h"
 #include "sound/soundsettings.h"
 #include "sound/soundsystem.h"
+#include "translate/sourcetext.h"
+#include "translate/translator.h"
 
 TGame::TGame(TGameServices given)
     : services(std::move(given)),
@@ -18,7 +21,8 @@ TGame::TGame(TGameServices given)
       music(FileLayerLocator(), services.clock),
       voices(services.sound, FileLayerLocator(), FileLayerLoader()),
       messages({scripts.system, scripts.interpreter, scripts.readState, scripts.history, text, voices, push,
-                textVariables, services.renderer, [this] { return LoadContext(); }, services.pages}),
+                textVariables, services.renderer, [this] { return LoadContext(); }, services.pages,
+                services.translator}),
       lastSound(SoundSettingsOf(services.settings)),
       zapping({&scripts.system, &text, &music, &graphics},
               [this](int32_t target) { scripts.system.Jump(target); }),
@@ -42,11 +46,12 @@ TGame::TGame(TGameServices given)
       choiceCommands({scripts.system, scripts.variables, scripts.interpreter, scripts.readState,
                       scripts.history, voices, graphics, galleryTables, textVariables, services.renderer,
                       [this](script::TStepContext& step) { saves.AutoSaveBeforeChoice(step); }, &focus,
-                      services.rollover}),
+                      services.rollover, services.translator}),
       saveLoad(systemScreens, SaveLoadServices(),
                services.saveLoadPage ? *services.saveLoadPage : runSaveLoadPage),
       windowBar(WindowBarServices()),
-      backlog({scripts.catalogue, scripts.history, voices, [this] { messages.ClearSpeaker(); }},
+      backlog({scripts.catalogue, scripts.history, voices, [this] { messages.ClearSpeaker(); },
+               [this](const screens::TBacklogRecord& record) { return BacklogOverlay(record); }},
               services.logWidth),
       extras({scripts.interpreter, scripts.system, scripts.variables,
               [this](script::TStepContext& step) { return ScreenContext(step); }},
@@ -167,7 +172,20 @@ TPageScreenCommands::TContext TGame::PageScreenContext() {
             scripts.system.Diagnostics().Error("misc/grp.pk: no picture \"%.*s.sg\"; it is left empty",
                                                static_cast<int>(name.size()), name.data());
           },
-          [this](script::TStepContext& step) { return ScreenContext(step); }};
+          [this](script::TStepContext& step) { return ScreenContext(step); },
+          [this](int32_t page, int32_t row, int32_t index) { return HintOverlay(page, row, index); }};
+}
+
+std::optional<TTextOverlay> TGame::HintOverlay(int32_t page, int32_t row, int32_t index) const {
+  const translate::TTranslator* translator = services.translator;
+  if (!translator || !translator->Active()) return std::nullopt;
+  for (const translate::TScriptText& text : translate::HintTexts(hints)) {
+    if (text.key != translate::HintKey(page, row, index)) continue;
+    const std::string* shown = translator->Find(text.key, text.original);
+    if (!shown) return std::nullopt;
+    return TTextOverlay{{}, *shown, translator->Language()};
+  }
+  return std::nullopt;
 }
 
 // A game without a hint board has no hint file.
@@ -221,7 +239,8 @@ screens::TWindowBarServices TGame::WindowBarServices() {
 
 std::optional<TPage> TGame::PageOnScreen() {
   if (!messages.WindowExists()) return std::nullopt;
-  return PageOf(*text.At(0), scripts.system.Unique(), messages.CurrentMessage());
+  return PublishedPageOf(*text.At(0), scripts.system.Unique(), messages.CurrentMessage(),
+                         services.settings.TextOutOriginal);
 }
 
 bool TGame::WindowsShown(const script::TStepContext& context) const {
@@ -294,7 +313,37 @@ void TGame::PrepareReload() {
   transitions.Reset();
   effects.Reset();
   pageScreens.Close();
+  messages.RestoreOverlays();
   scripts.interpreter.PrepareReload(services.settings);
+}
+
+void TGame::ApplyTranslation() { messages.RestoreOverlays(); }
+
+// A message's entry is its name and body; a choice's is the row taken. A
+// followed link's entry stays in the original.
+std::optional<TTextOverlay> TGame::BacklogOverlay(const screens::TBacklogRecord& record) {
+  translate::TTranslator* translator = services.translator;
+  if (!translator || !translator->Active()) return std::nullopt;
+  const script::TCatalogueEntry* module =
+      scripts.catalogue.FindByUnique(static_cast<uint32_t>(record.unique));
+  if (!module) return std::nullopt;
+  std::vector<translate::TScriptText>& texts = backlogTexts[record.unique];
+  if (texts.empty()) texts = translate::ModuleTexts(qelib::Cp932ToUtf8(module->name), module->image);
+  const auto find = [&](translate::TTextField field, int32_t row) -> const std::string* {
+    for (const translate::TScriptText& text : texts) {
+      if (text.key.field == field && text.key.number == record.message && text.key.record == row) {
+        const std::string* shown = translator->Find(text.key, text.original);
+        return shown ? shown : &text.original;
+      }
+    }
+    return nullptr;
+  };
+  const std::string* body = record.sub == 0 ? find(translate::TTextField::Body, 0) : nullptr;
+  const std::string* name = body ? find(translate::TTextField::Name, 0) : nullptr;
+  if (!body) body = find(translate::TTextField::Label, record.sub);
+  if (!body) return std::nullopt;
+  return TTextOverlay{name ? translate::Expand(*name, &textVariables) : std::string(),
+                      translate::Expand(*body, &textVariables), translator->Language()};
 }
 
 bool TGame::Step(bool& menusChanged, bool& noPacing) {

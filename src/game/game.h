@@ -9,9 +9,11 @@
 // sound system, random generator) is lent to it by the program.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/inputstate.h"
 #include "config/settings.h"
@@ -46,10 +48,14 @@
 #include "sound/soundsettings.h"
 #include "sound/voiceplayer.h"
 #include "text/alltext.h"
+#include "translate/scripttexts.h"
 
 class VOveruv;
 class TSoundSystem;
 class TCdAudio;
+namespace translate {
+class TTranslator;
+}
 
 struct TGameServices {
   TSettings& settings;
@@ -89,6 +95,8 @@ struct TGameServices {
   TPagePublisher* pages = nullptr;
   // Told of each button and choice row the player reaches; null: nobody.
   screens::TRolloverListener* rollover = nullptr;
+  // The translation played; null: the game's own language.
+  translate::TTranslator* translator = nullptr;
 };
 
 class TGame {
@@ -114,6 +122,8 @@ public:
   // screen effect, scroll or page screen of the replaced game runs on, and
   // the scripts resume at once with the choice autosave held back.
   void PrepareReload();
+  // The translation played changed: the pages on screen take its overlays.
+  void ApplyTranslation();
   // The scripts stand still: no module is left to run.
   bool Ended() const { return scripts.interpreter.Ended(); }
   // The story's own pictures make the frame: no page screen or extras
@@ -126,6 +136,8 @@ public:
   std::string Dump(bool withSlotFiles = true);
 
   script::TScriptGame& Scripts() { return scripts; }
+  // The hint board's table as the game folder gives it.
+  const screens::THintTable& Hints() const { return hints; }
   const script::TScriptGame& Scripts() const { return scripts; }
   TSettings& Settings() { return services.settings; }
   TAllZapping& Zapping() { return zapping; }
@@ -161,6 +173,10 @@ private:
   void WireHooks();
   TPageScreenCommands::TContext PageScreenContext();
   void LoadHints();
+  // A hint board text in the language played.
+  std::optional<TTextOverlay> HintOverlay(int32_t page, int32_t row, int32_t index) const;
+  // A backlog entry's message or choice row in the language played.
+  std::optional<TTextOverlay> BacklogOverlay(const screens::TBacklogRecord& record);
   void LoadInterfaceImages();
   // Volumes follow the settings; switching a kind of sound off stops it.
   void BeginStep(script::TStepContext& context);
@@ -216,6 +232,8 @@ private:
   screens::TConfigScreen configScreen{systemScreens};
   // The page screens' hints, from the game's kHintFile (empty without one).
   screens::THintTable hints;
+  // The texts of each module the backlog showed in a translation, by UNIQUE.
+  std::map<int32_t, std::vector<translate::TScriptText>> backlogTexts;
   TPageScreenCommands pageScreens{PageScreenContext()};
   screens::TBacklogScreen backlog;
   TExtrasCommands extras;

@@ -8,6 +8,7 @@
 #include "game/pagepublisher.h"
 #include "game/readmarking.h"
 #include "graphics/voveruv.h"
+#include "qelib/codepage.h"
 #include "save/pushobject.h"
 #include "screens/messageframe.h"
 #include "sound/soundsettings.h"
@@ -18,6 +19,8 @@
 #include "text/readlist.h"
 #include "text/sortlist.h"
 #include "text/windowstyle.h"
+#include "translate/scripttexts.h"
+#include "translate/translator.h"
 
 namespace {
 
@@ -25,25 +28,6 @@ using script::TInstruction;
 using script::TStepContext;
 
 constexpr int32_t kSkipModeStopAtUnread = 2;
-// Operands of a link record: the two character indices in one word, the
-// target in the next.
-constexpr int32_t kLinkRecordWords = 2;
-constexpr uint32_t kHalfMask = 0xFFFF;
-
-// The link records that follow the count, as many as the count says but
-// never more than the instruction holds.
-std::vector<TTextSpan> ReadLinks(const TInstruction& in, int32_t countOperand) {
-  std::vector<TTextSpan> links;
-  if (countOperand < 0) return links;
-  const int32_t present = std::max(0, (in.operandCount - countOperand - 1) / kLinkRecordWords);
-  const int32_t count = std::clamp(in.Int(countOperand), 0, present);
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t first = countOperand + 1 + i * kLinkRecordWords;
-    const uint32_t characters = in.Word(first);
-    links.push_back({int32_t(characters & kHalfMask), int32_t(characters >> 16), in.Int(first + 1)});
-  }
-  return links;
-}
 
 }  // namespace
 
@@ -92,20 +76,47 @@ void TMessageCommands::ShowMessage(const TInstruction& in, const TMessageOperand
   currentUnique = c.system.Unique();
   const bool read =
       (state.markingBits & script::kMarkAllRead) || c.readState.Contains(currentUnique, currentMessage, 0);
-  const std::vector<TTextSpan> links = ReadLinks(in, operands.linkCountOperand);
+  const std::vector<TTextSpan> links = translate::LinksOf(in, operands.linkCountOperand);
   const TMadeMessage made =
       MakeMessage(c.text, {body, operands.named, name, read, links}, &c.variables, c.renderer);
   while (c.text.Count() > kMaxMessageWindows) c.text.RemoveAt(c.text.Count() - 1, true);
+  if (made.text) Translate(*made.text, operands, links);
   if (!read && settings.Skip && settings.SkipMode == kSkipModeStopAtUnread) settings.Skip = false;
   StartVoice(operands, context);
   if (c.pages && made.text) {
-    TPage page = PageOf(*made.text, currentUnique, currentMessage);
+    TPage page = PublishedPageOf(*made.text, currentUnique, currentMessage, settings.TextOutOriginal);
     page.voiced = voiceStarted;
     c.pages->Publish(page);
   }
   MarkReadAndRecord(currentMessage, made.backlogLines);
   state.charactersShown = 0;
   state.waitState = script::kWaitTyping;
+}
+
+// The translation file is looked at once per page, so an edited line shows
+// at the next one.
+void TMessageCommands::Translate(TFramedText& page, const TMessageOperands& operands,
+                                 std::span<const TTextSpan> links) {
+  if (!c.translator || !c.translator->Active()) return;
+  c.translator->Refresh();
+  const script::TScriptFile* module = c.system.Running();
+  if (!module) return;
+  const script::TTextUnits name = operands.named ? c.system.Text(operands.name) : script::TTextUnits{};
+  const script::TTextUnits body = c.system.Text(operands.body);
+  const translate::TTextKey key = translate::MessageKey(qelib::Cp932ToUtf8(module->Name()), currentUnique,
+                                                        currentMessage, translate::TTextField::Body);
+  if (auto overlay = c.translator->PageOverlay(key, {name, body, links}, &c.variables))
+    page.SetOverlay(std::move(*overlay));
+}
+
+void TMessageCommands::RestoreOverlays() {
+  if (!c.translator) return;
+  for (int32_t i = 0; i < c.text.Count(); ++i) {
+    TFramedText& page = *c.text.At(i);
+    page.ClearOverlay();
+    if (auto overlay = c.translator->RestoredOverlay(translate::PageTextsOf(page), &c.variables))
+      page.SetOverlay(std::move(*overlay));
+  }
 }
 
 void TMessageCommands::StartVoice(const TMessageOperands& operands, TStepContext& context) {
@@ -144,6 +155,7 @@ void TMessageCommands::LinkReturn() {
   if (c.push.Count() == 0) return;
   c.push.RestoreTop(c.loadContext(), c.text);
   c.push.Pop();
+  RestoreOverlays();
 }
 
 bool TMessageCommands::NewestRead() const { return c.text.Count() > 0 && c.text.At(0)->AlreadyRead(); }

@@ -6,11 +6,13 @@
 // come back through op 134, which restores the pages from the push stack.
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "qelib/tstring.h"
 #include "script/commandtable.h"
 #include "script/interpreter.h"
 #include "script/scriptsystem.h"
+#include "text/framedtext.h"
 #include "text/messagepainter.h"
 
 class TAllText;
@@ -22,6 +24,9 @@ class TTextVariables;
 class TVoicePlayer;
 class VOveruv;
 struct TLoadContext;
+namespace translate {
+class TTranslator;
+}
 
 // Accumulated pages (TMP 246) beyond this many drop the oldest, so the
 // draw list always has room for them.
@@ -54,6 +59,8 @@ public:
     std::function<TLoadContext()> loadContext;
     // Told of every new page; null where nobody reads along.
     TPagePublisher* pages = nullptr;
+    // The translation played; null: the game's own language.
+    translate::TTranslator* translator = nullptr;
   };
 
   explicit TMessageCommands(TContext context);
@@ -93,6 +100,9 @@ public:
   void ClearSpeaker() { speakerTag.clear(); }
   // A new story or a return to the title: no pages, no voice.
   void Reset();
+  // Pages restored from a save or the push stack carry no identity: each
+  // gets the overlay its original texts have in the language played.
+  void RestoreOverlays();
 
 private:
   struct TMessageOperands {
@@ -108,6 +118,7 @@ private:
                    script::TStepContext& context);
   void StartVoice(const TMessageOperands& operands, script::TStepContext& context);
   void MarkReadAndRecord(int32_t number, int32_t backlogLines);
+  void Translate(TFramedText& page, const TMessageOperands& operands, std::span<const TTextSpan> links);
   void LinkReturn();
 
   void ServiceTyping(script::TStepContext& context);

@@ -45,6 +45,18 @@ TPage PageOf(const TFramedText& page, uint32_t module, int32_t message) {
   return out;
 }
 
+TPage PublishedPageOf(const TFramedText& page, uint32_t module, int32_t message, bool original) {
+  if (original || !page.Overlay()) return PageOf(page, module, message);
+  const TTextOverlay& overlay = *page.Overlay();
+  TPage out;
+  out.name = overlay.name;
+  out.text = overlay.body;
+  out.module = module;
+  out.message = message;
+  out.language = overlay.language;
+  return out;
+}
+
 std::string ClipboardText(const TPage& page) {
   return page.name.empty() ? page.text : page.name + kFullWidthSpace + page.text;
 }

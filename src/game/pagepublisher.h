@@ -40,6 +40,10 @@ private:
 // The name and body of a laid-out page.
 TPage PageOf(const TFramedText& page, uint32_t module, int32_t message);
 
+// The page as reading tools get it: its overlay (with the overlay's
+// language) unless there is none or the original is asked for.
+TPage PublishedPageOf(const TFramedText& page, uint32_t module, int32_t message, bool original);
+
 // The page as the clipboard takes it: the speaker's name, a full-width
 // space and the text; the text alone when nobody speaks.
 std::string ClipboardText(const TPage& page);

@@ -18,6 +18,7 @@ TPageScreenCommands::TPageScreenCommands(TContext context) : c(std::move(context
   services.openSaveLoad = c.openSaveLoad;
   services.openConfiguration = c.openConfiguration;
   services.missingPicture = c.missingPicture;
+  services.hintTranslation = c.hintTranslation;
 }
 
 void TPageScreenCommands::Register(script::TCommandTable& table) {

@@ -7,6 +7,7 @@
 // pictures are not drawn: the screen draws the whole picture.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "screens/hintboard.h"
@@ -31,6 +32,8 @@ public:
     std::function<void()> openConfiguration;
     std::function<void(std::string_view name)> missingPicture;
     std::function<screens::TScreenContext(script::TStepContext&)> screenContext;
+    // The hint board's texts in the language played.
+    std::function<std::optional<TTextOverlay>(int32_t page, int32_t row, int32_t index)> hintTranslation = {};
   };
 
   explicit TPageScreenCommands(TContext context);
@@ -47,6 +50,7 @@ public:
   // A game was loaded over the screen: it is gone without an answer, and
   // the loaded story draws the picture again.
   void Close() { showing = -1; }
+  const screens::THintBoard& HintBoard() const { return hintBoard; }
 
 private:
   void Start(const script::TInstruction& in);

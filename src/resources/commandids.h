@@ -105,6 +105,12 @@ constexpr int32_t kOpenConfiguration = 43150;
 constexpr int32_t kOpenMenuBar = 43151;
 constexpr int32_t kKeyBindings = 43152;
 
+// The language played: the popup, then its items, the game's own language
+// first and one per translation found.
+constexpr int32_t kLanguageMenu = 43160;
+constexpr int32_t kLanguageFirst = 43161;  // … 43169
+constexpr int32_t kLanguageItems = 9;
+
 // Items removed from the menu when the window is created.
 constexpr int32_t kSubSound = 42402;
 constexpr int32_t kAutoCursor = 40074;

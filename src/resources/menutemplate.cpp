@@ -103,7 +103,8 @@ TMenuItem TextMenu() {
                                 Item(cmd::kTextSocket, "テキストを読み取りツールに送る(&W)"),
                                 Item(cmd::kSelfVoicing, "テキストを読み上げる(&V)\tV"), Separator(),
                                 Popup("文字の大きさ(&Z)", TextSizeItems()),
-                                Item(cmd::kHighContrast, "ハイコントラスト(&H)")});
+                                Item(cmd::kHighContrast, "ハイコントラスト(&H)"), Separator(),
+                                Item(cmd::kLanguageMenu, kLanguageMenuText)});
 }
 
 TMenuItem SoundMenu() {

@@ -18,6 +18,7 @@ constexpr const char* kSaveMenuText = "セーブ";
 constexpr const char* kLoadMenuText = "ロード";
 constexpr const char* kFontMenuText = "フォント指定(&F)";
 constexpr const char* kCharacterVoiceMenuText = "キャラクターボイス";
+constexpr const char* kLanguageMenuText = "言語 / Language(&L)";
 // "ページ" followed by the page number from 1.
 std::string SlotPageText(int32_t page);
 // The first quick-load item shows its accelerator after the caption.

@@ -5,9 +5,11 @@
 // the instruction was taken.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "qelib/tstring.h"
 #include "text/formattedtext.h"
+#include "text/textoverlay.h"
 
 namespace script {
 class TScriptCatalogue;
@@ -27,6 +29,8 @@ struct TBacklogEntry {
   TFormattedText mark;
   bool hasVoice = false;
   qelib::TString voice;
+  // The entry in the language played; none shows the original.
+  std::optional<TTextOverlay> overlay;
 };
 
 enum class TEntryFill { Filled, Stop };

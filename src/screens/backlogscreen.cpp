@@ -41,6 +41,10 @@ struct TRect {
   bool Contains(int32_t px, int32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 constexpr TRect kUpArrow{1217, 85, 23, 31};
+// "原文 / Original": the switch to a translation's original lines.
+constexpr TRect kOriginalButton{1060, 640, 180, 24};
+constexpr const char* kOriginalLabel = "\x8c\xb4\x95\xb6 / Original";
+constexpr uint32_t kOriginalOnColour = 0xFF8040;
 constexpr TRect kDownArrow{1217, 574, 23, 31};
 constexpr int32_t kTrackX = 1212;
 constexpr int32_t kTrackY = 123;
@@ -129,6 +133,7 @@ void TBacklogScreen::Run(TScreenContext& context) {
   scroll = std::max(scroll, std::min(s.history.Base() + kBacklogRows, total) - total);
   DrawEntries(context);
   HandleWheel(context);
+  HandleOriginalSwitch(context);
   HandleControls(context);
   DrawControls(context);
   if (!context.settings.LogMode) {
@@ -154,6 +159,8 @@ void TBacklogScreen::DrawEntries(TScreenContext& context) {
   const TReadingStyle reading(context.settings);
   const TLogLayout log = LogLayout(logWidth, reading.Scale());
   int32_t row = end + log.rows - 1 - bottom;
+  overlays.clear();
+  translated = false;
   // The walk ends at the oldest record: in a ring that has wrapped, the
   // record before it is the newest one.
   const int32_t oldest = history.Full() ? history.Head() : 0;
@@ -164,6 +171,10 @@ void TBacklogScreen::DrawEntries(TScreenContext& context) {
     }
     history.Get(i, &record.unique, &record.message, &record.sub, &end);
     if (FillBacklogEntry(s.catalogue, record, log.columns, voiceCheck, entry) == TEntryFill::Stop) break;
+    entry.overlay = s.translation ? s.translation(record) : std::nullopt;
+    translated = translated || entry.overlay.has_value();
+    if (showOriginal) entry.overlay.reset();
+    if (entry.overlay) overlays.push_back(*entry.overlay);
     bool pointed = false;
     if (entry.hasVoice) LayOutEntry(context, log, entry, row, false, false, pointed);
     bool unused = false;
@@ -231,6 +242,19 @@ void TBacklogScreen::ReplayVoice(TScreenContext& context, const TBacklogEntry& s
   if (s.clearSpeaker) s.clearSpeaker();
   s.voices.PlayVoice(shown.voice, SoundSettingsOf(settings), false);
   context.input.leftPressed = 0;
+}
+
+// Only while some entry has a translation.
+void TBacklogScreen::HandleOriginalSwitch(TScreenContext& context) {
+  if (!translated) return;
+  TInputState& in = context.input;
+  const bool clicked = in.leftPressed && kOriginalButton.Contains(in.mouseX, in.mouseY);
+  if (clicked) in.leftPressed = 0;
+  if (clicked || in.leftKeyPressed || in.rightKeyPressed) showOriginal = !showOriginal;
+  if (context.renderer)
+    context.renderer->AddDecoratedText(kOriginalButton.x, kOriginalButton.y, kFontSlot, kOriginalLabel,
+                                       kPitch, kLineHeight, showOriginal ? kOriginalOnColour : kPlainColour,
+                                       DecorationForSetting(context.settings.FontDecoration));
 }
 
 void TBacklogScreen::HandleWheel(TScreenContext& context) {

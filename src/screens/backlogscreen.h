@@ -6,6 +6,8 @@
 // and the history holds an entry; nothing of it is saved.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "screens/backlogentry.h"
 #include "screens/screen.h"
@@ -39,6 +41,9 @@ public:
     TVoicePlayer& voices;
     // A replayed voice moves no lips.
     std::function<void()> clearSpeaker;
+    // An entry in the language played; empty, or none for an entry: the
+    // original shows.
+    std::function<std::optional<TTextOverlay>(const TBacklogRecord&)> translation = {};
   };
 
   // logWidth must lie within 1 … kMaxLogWidth (the command line checks it).
@@ -54,6 +59,11 @@ public:
   void ResetScroll() { scroll = 0; }
   int32_t Scroll() const { return scroll; }
   int32_t LogWidth() const { return logWidth; }
+  // The left and right keys and the "原文 / Original" button switch a
+  // translation's entries to their original lines and back.
+  bool ShowingOriginal() const { return showOriginal; }
+  // The overlays of the entries laid out in the last step, newest first.
+  const std::vector<TTextOverlay>& Overlays() const { return overlays; }
 
 private:
   int32_t Lines() const;
@@ -70,11 +80,15 @@ private:
   bool Repeat(int32_t& counter, bool pressed, bool held);
   void Drag(TScreenContext& context);
   void DrawControls(TScreenContext& context) const;
+  void HandleOriginalSwitch(TScreenContext& context);
 
   TServices s;
   int32_t logWidth;
   int32_t x0;
   int32_t scroll = 0;
+  bool showOriginal = false;
+  bool translated = false;  // an entry of the last step had a translation
+  std::vector<TTextOverlay> overlays;
   int32_t lastTotal = 0;
   bool setUp = false;
   bool ranThisStep = false;

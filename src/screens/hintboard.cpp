@@ -173,6 +173,8 @@ void THintBoard::ShowPage(TScreenContext& context, int32_t shown) {
 
 // The text telling how to obtain a hint, over its plate.
 void THintBoard::DrawHintText(TScreenContext& context, int32_t hint) {
+  if (services.hintTranslation)
+    hintOverlay = services.hintTranslation(page, hint / kColumns, hint % kColumns);
   if (!context.renderer) return;
   VOveruv& renderer = *context.renderer;
   renderer.AddImage(0, 0, kPlateSlot, 1.0f, 0, 0);
@@ -196,6 +198,7 @@ void THintBoard::Step(TScreenContext& context) {
   hints.Prepare();
   hints.Run(context);
   FadeStep(context);
+  hintOverlay.reset();
   for (int32_t k = 0; k < kHintCount; ++k) {
     const int32_t row = k / kColumns;
     const int32_t column = k % kColumns;

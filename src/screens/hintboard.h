@@ -28,6 +28,8 @@ public:
 
   THintBoard(TPageServices& services, const THintTable& table);
   int32_t Page() const { return page; }
+  // The hint text shown this step in the language played, or none.
+  const std::optional<TTextOverlay>& HintOverlay() const { return hintOverlay; }
 
 protected:
   void SetUp(TScreenContext& context) override;
@@ -50,6 +52,7 @@ private:
   std::array<int32_t, THintTable::kRows> ownedBase{};
   int32_t page = 0;
   uint32_t mask = 0;
+  std::optional<TTextOverlay> hintOverlay;
 };
 
 }  // namespace screens

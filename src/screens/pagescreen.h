@@ -17,6 +17,7 @@
 
 #include "screens/screen.h"
 #include "screens/screenbutton.h"
+#include "text/textoverlay.h"
 
 namespace screens {
 
@@ -34,6 +35,9 @@ struct TPageServices {
   // Told the name of a picture that could not be loaded (its slot stays
   // empty and draws nothing); may be empty.
   std::function<void(std::string_view name)> missingPicture;
+  // A hint's text (page, row, place) in the language played; empty, or none
+  // for a hint: the original shows.
+  std::function<std::optional<TTextOverlay>(int32_t page, int32_t row, int32_t index)> hintTranslation = {};
 };
 
 class TPageScreen {

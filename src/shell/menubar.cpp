@@ -72,6 +72,9 @@ void TMenuBar::ExpandDynamicPopups(std::vector<TMenuItem>& items) {
       case cmd::kFontMenu:
         item = ListPopup(kFontMenuText, cmd::kFontFirst, Utf8Names(sources.fontNames));
         break;
+      case cmd::kLanguageMenu:
+        item = ListPopup(kLanguageMenuText, cmd::kLanguageFirst, sources.languages);
+        break;
       case cmd::kCharacterVoiceMenu:
         item = ListPopup(kCharacterVoiceMenuText, cmd::kCharacterVoiceFirst, sources.characterNames);
         break;
@@ -160,6 +163,8 @@ bool TMenuBar::Checked(int32_t id) const {
     return settings.WindowWidth == 0 && settings.ScreenResolution == id - cmd::kResolutionFirst;
   if (InRange(id, cmd::kFontFirst, static_cast<int32_t>(sources.fontNames.size())))
     return sources.fontNames[static_cast<size_t>(id - cmd::kFontFirst)] == settings.FontName;
+  if (InRange(id, cmd::kLanguageFirst, static_cast<int32_t>(sources.languages.size())))
+    return sources.languagePlayed && sources.languagePlayed() == id - cmd::kLanguageFirst;
   return false;
 }
 

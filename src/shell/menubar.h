@@ -6,6 +6,7 @@
 // only when something in it changed.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct TMenuSources {
   std::vector<std::string> characterNames;
   // The installed Japanese font families (code page 932), in menu order.
   std::vector<qelib::TString> fontNames;
+  // The language items: the game's own first, then one per translation
+  // (UTF-8), and which of them is played.
+  std::vector<std::string> languages;
+  std::function<int32_t()> languagePlayed;
 };
 
 class TMenuBar {

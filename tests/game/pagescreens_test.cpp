@@ -12,6 +12,7 @@
 #include "storyfixture.h"
 #include "support/golden.h"
 #include "text/fontparameter.h"
+#include "translate/languages.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ protected:
     TGameServices services{settings, input, random};
     services.renderer = &renderer;
     services.modules = gametest::Modules(start);
+    services.translator = translator;
     game = std::make_unique<TGame>(std::move(services));
     ASSERT_TRUE(game->Boot());
     ASSERT_TRUE(game->Start());
@@ -116,6 +118,7 @@ protected:
   TInputState input;
   qelib::TRandom random;
   std::unique_ptr<TGame> game;
+  translate::TTranslator* translator = nullptr;
 };
 
 TEST_F(PageScreens, TheMapHighlightsTheHalfPlaceUnderThePointerAndAnswersWithItsCharacter) {
@@ -232,6 +235,23 @@ TEST_F(PageScreens, AnOwnedHintIsChosenAndAHintNotOwnedCannotBe) {
   Click(564 + 110 + 50, 96 + 50);
   EXPECT_FALSE(Showing());
   EXPECT_EQ(Result(), 7.0f);
+}
+
+// Played in the demo's English, the pointed hint's text is the translation's.
+TEST_F(PageScreens, APointedHintShowsInTheLanguagePlayed) {
+  translate::TTranslator english = translate::OpenTranslation("en", {ORV_BINARY_DIR "/demo"}, {});
+  translator = &english;
+  Open({1});
+  Variable(kMaskVariable) = 0b1111;
+  Variable(kPageVariable) = 2;
+  Start();
+  Move(564 + 220 + 50, 96 + 50);
+  const auto& overlay = game->PageScreens().HintBoard().HintOverlay();
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(*overlay, (TTextOverlay{"", "Search the harbour\nwarehouse", "en"}));
+  Move(10, 10);
+  EXPECT_FALSE(game->PageScreens().HintBoard().HintOverlay());
+  game.reset();
 }
 
 // Variable words far outside the area are clamped into it.

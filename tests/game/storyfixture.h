@@ -21,13 +21,15 @@ struct TRolloverRelay : screens::TRolloverListener {
 };
 
 struct TStory {
-  explicit TStory(std::unique_ptr<script::TModuleSource> modules = nullptr)
-      : game(Services(std::move(modules))) {}
-  TGameServices Services(std::unique_ptr<script::TModuleSource> modules) {
+  explicit TStory(std::unique_ptr<script::TModuleSource> modules = nullptr,
+                  translate::TTranslator* translator = nullptr)
+      : game(Services(std::move(modules), translator)) {}
+  TGameServices Services(std::unique_ptr<script::TModuleSource> modules, translate::TTranslator* translator) {
     TGameServices services{settings, input, random};
     services.modules = std::move(modules);
     services.pages = &pages;
     services.rollover = &rollover;
+    services.translator = translator;
     return services;
   }
   void Frames(int count, const std::vector<int>& clicks = {}) {
