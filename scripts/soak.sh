@@ -10,8 +10,11 @@
 # It fails on a sanitizer report or a crash (the round's exit status), a hang
 # (no frame for 10 s: the round's state dump, written every 30 frames, stops
 # changing), memory more than MEMORY_BOUND_MB above the first sample (taken
-# every minute), and a save file that does not load back. It prints the
-# frames, saves, loads and memory of every minute.
+# every minute), a save file that does not load back, and a lost or damaged
+# file: one of the game's files (saves, the global file, the settings,
+# captures) that a later round no longer finds, or a round that says one is
+# damaged or could not be written. It prints the frames, saves, loads and
+# memory of every minute.
 #
 # BUILD_DIR (default build-asan, built here with the "asan" preset) names
 # the build to play; an ordinary build runs the same checks without the
@@ -69,10 +72,16 @@ round_input() {
 
 count_lines() { grep -c "$1" "$2" || true; }
 
+# The files the game keeps between rounds, one path a line.
+kept_files() { (cd "$work" && find data config -type f 2>/dev/null | sort); }
+# What the game says when it finds one of its files damaged or cannot write one.
+FILE_FAULTS='damaged\|could not be written\|cannot be read\|cannot write\|was not read'
+
 start=$(date +%s)
 deadline=$((start + minutes * 60))
 next_sample=$start
 first_rss=
+: >"$work/kept"
 frames=0
 saved=0
 loaded=0
@@ -112,6 +121,11 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
     cat "$work/log" >&2
     fail "round $round (seed $seed) failed; its input is reproduced by: $0 with SEED $seed"
   fi
+  kept_files >"$work/kept.now"
+  lost=$(comm -23 "$work/kept" "$work/kept.now")
+  [ -z "$lost" ] || fail "round $round (seed $seed) lost: $lost"
+  mv "$work/kept.now" "$work/kept"
+  ! grep -i "$FILE_FAULTS" "$work/log" >&2 || fail "round $round (seed $seed) found a file damaged or unwritable"
   frames=$((frames + ROUND_FRAMES))
   saved=$((saved + $(count_lines ' command 4220[1-9]\| command 422[1-5][0-9]\| command 42260\| command 40033' "$work/input")))
   loaded=$((loaded + $(count_lines ' command 424[0-6][0-9]\| command 4014[1-9]\| command 40150' "$work/input")))
@@ -126,6 +140,6 @@ for file in "$saves"/SAVEDATA.[0-9]*; do
   if [ "$number" -ge 101 ]; then command=$((40141 + number - 101)); else command=$((42401 + number - 1)); fi
   echo "2 command $command" >"$work/input"
   "$program" --headless --frames 5 --input "$work/input" >"$work/log" 2>&1 || fail "loading $file failed: $(cat "$work/log")"
-  ! grep -qi "damaged\|refused\|cannot" "$work/log" || fail "$file does not load: $(cat "$work/log")"
+  ! grep -qi "$FILE_FAULTS\|refused\|cannot" "$work/log" || fail "$file does not load: $(cat "$work/log")"
 done
 echo "soak: $frames frames in $round rounds, $saved saves, $loaded loads asked; nothing lost"
