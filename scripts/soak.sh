@@ -10,7 +10,7 @@
 # It fails on a sanitizer report or a crash (the round's exit status), a hang
 # (no frame for 10 s: the round's state dump, written every 30 frames, stops
 # changing), memory more than MEMORY_BOUND_MB above the first sample (taken
-# every minute), a save file that does not load back, and a lost or damaged
+# every minute, in a round past its start-up), a save file that does not load back, and a lost or damaged
 # file: one of the game's files (saves, the global file, the settings,
 # captures) that a later round no longer finds, or a round that says one is
 # damaged or could not be written. It prints the frames, saves, loads and
@@ -28,6 +28,8 @@ ROUND_FRAMES=${ROUND_FRAMES:-6000}
 MEMORY_BOUND_MB=${MEMORY_BOUND_MB:-100}
 DUMP_EVERY=30
 HANG_SECONDS=10
+# Memory is sampled in a round that has played this long, past its start-up.
+WARM_SECONDS=10
 
 if [ "$build" = build-asan ]; then
   [ -f build-asan/build.ninja ] || cmake --preset asan >/dev/null
@@ -35,7 +37,9 @@ if [ "$build" = build-asan ]; then
 fi
 program=$build/orv
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+# A round still playing when the soak fails is stopped with it.
+trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 saves="$work/data/tinsel-hats-gw/ペロナリ -灯りの部屋-/savedata"
@@ -93,7 +97,8 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
   # shellcheck disable=SC2086
   "$program" --headless --frames "$ROUND_FRAMES" --input "$work/input" $dumps >"$work/log" 2>&1 &
   pid=$!
-  last_change=$(date +%s)
+  round_start=$(date +%s)
+  last_change=$round_start
   last_stamp=
   while kill -0 "$pid" 2>/dev/null; do
     sleep 1
@@ -102,11 +107,12 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
     if [ "$stamp" != "$last_stamp" ]; then
       last_stamp=$stamp
       last_change=$now
-    elif [ $((now - last_change)) -ge "$HANG_SECONDS" ]; then
-      kill "$pid"
+    elif [ $((now - last_change)) -ge "$HANG_SECONDS" ] && kill -KILL "$pid" 2>/dev/null; then
+      # A round that ended meanwhile did not hang: the loop ends, and its
+      # exit status is looked at below.
       fail "round $round (seed $seed) hung: no frame for $HANG_SECONDS s"
     fi
-    if [ "$now" -ge "$next_sample" ]; then
+    if [ "$now" -ge "$next_sample" ] && [ $((now - round_start)) -ge "$WARM_SECONDS" ]; then
       rss=$(awk '/^VmRSS/ { print int($2 / 1024) }' "/proc/$pid/status" 2>/dev/null || true)
       if [ -n "$rss" ]; then
         first_rss=${first_rss:-$rss}
@@ -117,7 +123,10 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
       fi
     fi
   done
-  if ! wait "$pid"; then
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  if [ "$status" -ne 0 ]; then
     cat "$work/log" >&2
     fail "round $round (seed $seed) failed; its input is reproduced by: $0 with SEED $seed"
   fi
