@@ -109,7 +109,9 @@ while [ "$(date +%s)" -lt "$deadline" ]; do
       last_change=$now
     elif [ $((now - last_change)) -ge "$HANG_SECONDS" ] && kill -KILL "$pid" 2>/dev/null; then
       # A round that ended meanwhile did not hang: the loop ends, and its
-      # exit status is looked at below.
+      # exit status is looked at below. A sanitizer that is still writing its
+      # report can look like a hang; the log shows it.
+      tail -n 40 "$work/log" >&2
       fail "round $round (seed $seed) hung: no frame for $HANG_SECONDS s"
     fi
     if [ "$now" -ge "$next_sample" ] && [ $((now - round_start)) -ge "$WARM_SECONDS" ]; then
