@@ -13,5 +13,5 @@ export SDL_AUDIODRIVER=dummy
   cd "${BUILD_DIR:-build}"
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" --timeout 600
 )
-BUILD_DIR=build-asan ./scripts/soak.sh 2
+BUILD_DIR="${BUILD_DIR:-build}" ./scripts/soak.sh 2
 ./scripts/fuzz-smoke.sh

@@ -91,20 +91,20 @@ TMenuItem DisplayMenu() {
 }
 
 TMenuItem TextMenu() {
-  return Popup("テキスト(&T)", {SpeedPopup("メッセージ速度(&S)", cmd::kFontSpeedFirst),
-                                SpeedPopup("オートモード改ページ速度(&P)", cmd::kTextPageSpeedFirst),
-                                Separator(), Item(cmd::kFontMenu, kFontMenuText),
-                                Popup("文字の太さ(&B)", {Item(cmd::kFontWidthNormal, "通常(&N)"),
-                                                         Item(cmd::kFontWidthBold, "太め(&B)")}),
-                                Popup("文字の装飾(&D)", {Item(cmd::kDecorationNone, "無し(&N)"),
-                                                         Item(cmd::kDecorationShadow, "影(&S)"),
-                                                         Item(cmd::kDecorationFrame, "枠(&F)")}),
-                                Separator(), Item(cmd::kCopyEveryPage, "新しいテキストを毎回コピーする(&C)"),
-                                Item(cmd::kTextSocket, "テキストを読み取りツールに送る(&W)"),
-                                Item(cmd::kSelfVoicing, "テキストを読み上げる(&V)\tV"), Separator(),
-                                Popup("文字の大きさ(&Z)", TextSizeItems()),
-                                Item(cmd::kHighContrast, "ハイコントラスト(&H)"), Separator(),
-                                Item(cmd::kLanguageMenu, kLanguageMenuText)});
+  return Popup("テキスト(&T)",
+               {SpeedPopup("メッセージ速度(&S)", cmd::kFontSpeedFirst),
+                SpeedPopup("オートモード改ページ速度(&P)", cmd::kTextPageSpeedFirst), Separator(),
+                Item(cmd::kFontMenu, kFontMenuText),
+                Popup("文字の太さ(&B)",
+                      {Item(cmd::kFontWidthNormal, "通常(&N)"), Item(cmd::kFontWidthBold, "太め(&B)")}),
+                Popup("文字の装飾(&D)",
+                      {Item(cmd::kDecorationNone, "無し(&N)"), Item(cmd::kDecorationShadow, "影(&S)"),
+                       Item(cmd::kDecorationFrame, "枠(&F)")}),
+                Separator(), Item(cmd::kCopyEveryPage, "新しいテキストを毎回コピーする(&C)"),
+                Item(cmd::kTextSocket, "テキストを読み取りツールに送る(&W)"),
+                Item(cmd::kSelfVoicing, "テキストを読み上げる(&V)\tV"), Separator(),
+                Popup("文字の大きさ(&Z)", TextSizeItems()), Item(cmd::kHighContrast, "ハイコントラスト(&H)"),
+                Separator(), Item(cmd::kLanguageMenu, kLanguageMenuText)});
 }
 
 TMenuItem SoundMenu() {

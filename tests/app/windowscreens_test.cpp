@@ -383,30 +383,41 @@ TEST_F(WindowScreens, TheKeysFocusAChoiceRowThenASavePlateAndSave) {
   EXPECT_NE(Section(21, "screens").find("open=save"), std::string::npos) << Dump(21);
 }
 
-// The demo's opening with the keyboard alone (no pointer at all): Enter
-// shows the title, right finds its start button, Enter starts and turns the
-// pages; down and Enter take the river at the first choice (down steps from
-// the first row to the second) and ask カイ at the second; three presses of
-// right walk the bar to "SAVE", and on the save screen down, down and Enter
-// save into slot 3. The save's dump shows the way taken and カイ's page.
-TEST_F(WindowScreens, TheDemosOpeningPlaysAndSavesWithTheKeyboardAlone) {
-  gameArgument = " '" ORV_DEMO_DIR "'";
-  Settings("FontSpeed=0x00000000\r\nNoWipe=0x00000001\r\n");
-  std::string keys = At(1, "key enter") + At(4, "key right") + At(6, "key enter") + At(9, "key enter");
-  for (int frame = 12; frame <= 36; frame += 3) keys += At(frame, "key enter");
-  keys += At(40, "key down") + At(42, "key down") + At(44, "key enter");
-  for (int frame : {47, 50, 53}) keys += At(frame, "key enter");
-  keys += At(56, "key down") + At(58, "key down") + At(60, "key enter");
-  keys += At(64, "key right") + At(66, "key right") + At(68, "key right") + At(70, "key enter");
-  keys += At(74, "key down") + At(76, "key down") + At(78, "key enter");
-  Play(84, keys, {38, 57, 72, 83});
-  for (int frame : {38, 57})
-    EXPECT_NE(Section(frame, "scripts").find("wait: 12 "), std::string::npos) << Dump(frame);
-  EXPECT_NE(Section(72, "screens").find("open=save page=0"), std::string::npos) << Dump(72);
-  EXPECT_TRUE(SlotFile("SAVEDATA.003"));
-  EXPECT_NE(Section(83, "save").find("slot 2 caption="), std::string::npos) << Dump(83);
-  EXPECT_NE(Section(83, "scripts").find("GLO[3]=2"), std::string::npos) << Dump(83);
-  EXPECT_NE(Section(83, "text").find("name=カイ"), std::string::npos) << Dump(83);
+// The demo's opening with the keyboard alone, then with the gamepad alone
+// (no pointer at all): Enter (A) shows the title, right finds its start
+// button, Enter starts and turns the pages; down and Enter take the river at
+// the first choice (down steps from the first row to the second) and ask カイ
+// at the second; three presses of right walk the bar to "SAVE", and on the
+// save screen down, down and Enter save into slot 3. The save's dump shows
+// the way taken and カイ's page.
+TEST_F(WindowScreens, TheDemosOpeningPlaysAndSavesWithTheKeyboardOrTheGamepadAlone) {
+  struct TDevice {
+    const char* enter;
+    const char* right;
+    const char* down;
+  };
+  for (const TDevice& device :
+       {TDevice{"key enter", "key right", "key down"}, TDevice{"pad a", "pad right", "pad down"}}) {
+    SCOPED_TRACE(device.enter);
+    fs::remove_all(dir.path / "data");  // each device plays a new game
+    gameArgument = " '" ORV_DEMO_DIR "'";
+    Settings("FontSpeed=0x00000000\r\nNoWipe=0x00000001\r\n");
+    std::string keys = At(1, device.enter) + At(4, device.right) + At(6, device.enter) + At(9, device.enter);
+    for (int frame = 12; frame <= 36; frame += 3) keys += At(frame, device.enter);
+    keys += At(40, device.down) + At(42, device.down) + At(44, device.enter);
+    for (int frame : {47, 50, 53}) keys += At(frame, device.enter);
+    keys += At(56, device.down) + At(58, device.down) + At(60, device.enter);
+    keys += At(64, device.right) + At(66, device.right) + At(68, device.right) + At(70, device.enter);
+    keys += At(74, device.down) + At(76, device.down) + At(78, device.enter);
+    Play(84, keys, {38, 57, 72, 83});
+    for (int frame : {38, 57})
+      EXPECT_NE(Section(frame, "scripts").find("wait: 12 "), std::string::npos) << Dump(frame);
+    EXPECT_NE(Section(72, "screens").find("open=save page=0"), std::string::npos) << Dump(72);
+    EXPECT_TRUE(SlotFile("SAVEDATA.003"));
+    EXPECT_NE(Section(83, "save").find("slot 2 caption="), std::string::npos) << Dump(83);
+    EXPECT_NE(Section(83, "scripts").find("GLO[3]=2"), std::string::npos) << Dump(83);
+    EXPECT_NE(Section(83, "text").find("name=カイ"), std::string::npos) << Dump(83);
+  }
 }
 
 }  // namespace

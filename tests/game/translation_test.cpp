@@ -90,8 +90,8 @@ TEST_F(Translation, PagesAndRowsShowTheTranslationAndReadersGetIt) {
   ASSERT_TRUE(story.game.Start());
   PlayTo(story, 1);
   ASSERT_EQ(recorder.pages.size(), 2u);
-  EXPECT_EQ(recorder.pages[0], (TPage{"Mina", "Good evening.", kUnique, 0, "en"}));
-  EXPECT_EQ(recorder.pages[1], (TPage{"", "The North Star shines", kUnique, 1, "en"}));
+  EXPECT_EQ(recorder.pages[0], (TPage{"Mina", "Good evening.", false, kUnique, 0, "en"}));
+  EXPECT_EQ(recorder.pages[1], (TPage{"", "The North Star shines", false, kUnique, 1, "en"}));
   const auto& overlay = story.game.Text().At(0)->Overlay();
   ASSERT_TRUE(overlay);
   EXPECT_EQ(*overlay, (TTextOverlay{"", "The North Star shines", "en"}));
@@ -102,7 +102,7 @@ TEST_F(Translation, PagesAndRowsShowTheTranslationAndReadersGetIt) {
   story.settings.TextOutOriginal = true;
   PlayTo(story, 1);
   ASSERT_EQ(recorder.pages.size(), 3u);
-  EXPECT_EQ(recorder.pages[2], (TPage{"", "おわり", kUnique, 2, ""}));
+  EXPECT_EQ(recorder.pages[2], (TPage{"", "おわり", false, kUnique, 2, ""}));
   ASSERT_TRUE(story.game.Text().At(0)->Overlay());
   EXPECT_EQ(story.game.Text().At(0)->Overlay()->body, "Fin");
 
