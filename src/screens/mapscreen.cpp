@@ -126,18 +126,21 @@ void TMapScreen::DrawCharacters(TScreenContext& context, int32_t place, int32_t 
     return;
   }
   if (present.count < kMaxAtPlace) return;
-  // The keyboard's focus on a pair points at the one on the left.
   const bool byKeys = context.focus && context.focus->KeyboardActive();
-  if (byKeys ? !places.Focused(context, size_t(place)) : !Inside(b, context.input)) {
+  const bool rightByKeys = RightHalfFocused(context, place);
+  if (byKeys ? !places.Focused(context, size_t(place)) && !rightByKeys : !Inside(b, context.input)) {
     draw(present.who[0], kCharacterSlot, -kPairShift, 1.0f);
     draw(present.who[1], kCharacterSlot, kPairShift, 1.0f);
     return;
   }
-  const size_t active = byKeys || context.input.mouseX < b.hitX + b.hitWidth / 2 ? 0 : 1;
+  const size_t active =
+      byKeys ? (rightByKeys ? 1 : 0) : (context.input.mouseX < b.hitX + b.hitWidth / 2 ? 0 : 1);
   for (size_t i = 0; i < kMaxAtPlace; ++i) {
     const int32_t shift = i == 0 ? -kPairShift : kPairShift;
     if (i == active) {
-      draw(present.who[i], lookBase, shift, 1.0f);
+      // The right-hand half lies outside the place's button: its focus asks
+      // for the rollover look the button itself cannot draw.
+      draw(present.who[i], rightByKeys ? kCharacterSlot + 1 : lookBase, shift, 1.0f);
     } else {
       draw(present.who[i], kCharacterSlot, shift, kDimmed);
     }
@@ -145,10 +148,35 @@ void TMapScreen::DrawCharacters(TScreenContext& context, int32_t place, int32_t 
   remembered = present.who[active];
 }
 
+TFocusRect TMapScreen::RightHalf(int32_t place) const {
+  const TFocusRect whole = TButtonList::HitRect(places.items[size_t(place)]);
+  return {whole.x + whole.width / 2, whole.y, whole.width - whole.width / 2, whole.height};
+}
+
+bool TMapScreen::RightHalfFocused(const TScreenContext& context, int32_t place) const {
+  return context.focus && context.focus->Focused({this, size_t(place)});
+}
+
+// Offered beside the places' own buttons, the half is the nearest item to
+// the right of its place and the place the nearest to its left, so the
+// arrow keys walk from one character to the other. Enter on it picks the
+// right-hand character.
+void TMapScreen::OfferRightHalves(TScreenContext& context) {
+  if (!context.focus) return;
+  for (int32_t p = 0; p < kPlaceCount; ++p) {
+    if (CharactersAt(p).count < kMaxAtPlace) continue;
+    context.focus->Offer({this, size_t(p)}, RightHalf(p), places.focusAxes, false);
+    if (!RightHalfFocused(context, p)) continue;
+    DrawFocusOutline(context.renderer, RightHalf(p));
+    if (context.input.leftPressed) selected = p;
+  }
+}
+
 void TMapScreen::Step(TScreenContext& context) {
   if (context.renderer) context.renderer->AddImage(0, 0, kBaseSlot, 1.0f, 0, 0);
   places.Prepare();
   places.Run(context);
+  OfferRightHalves(context);
   back.Prepare();
   back.Run(context);
   if (selected >= 0) {

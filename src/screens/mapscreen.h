@@ -36,6 +36,12 @@ private:
   // The characters of a place in the look whose first character slot is
   // lookBase; remembers which one the place stands for.
   void DrawCharacters(TScreenContext& context, int32_t place, int32_t lookBase);
+  // The keys reach the right-hand one of two characters at a place as an
+  // item of its own, right of the place's button (which stands for the
+  // left-hand one).
+  TFocusRect RightHalf(int32_t place) const;
+  bool RightHalfFocused(const TScreenContext& context, int32_t place) const;
+  void OfferRightHalves(TScreenContext& context);
 
   TButtonList places;
   TButtonList back;

@@ -141,6 +141,34 @@ TEST_F(PageScreens, TheMapHighlightsTheHalfPlaceUnderThePointerAndAnswersWithIts
   }
 }
 
+// With the keys, right of a place holding two characters lies its
+// right-hand character and left of it the left-hand one; Enter picks the
+// one that has the focus.
+TEST_F(PageScreens, TheKeysReachEitherCharacterOfAPlaceForTwo) {
+  for (const bool right : {true, false}) {
+    Open({0});
+    for (int32_t c = 0; c < 5; ++c) Variable(kPlaceVariable + c) = 9.0f;
+    Variable(kPlaceVariable + 0) = 4.0f;
+    Variable(kPlaceVariable + 1) = 4.0f;
+    Start();
+    Steps(20);
+    Move(kPlaceX + 40, kPlaceY + 100);  // the focus follows the pointer onto the place
+    input.rightKeyPressed = 1;
+    Step();
+    if (!right) {
+      input.leftKeyPressed = 1;
+      Step();
+    }
+    EXPECT_EQ(SlotOpacity(kCharacterRollover + 3 * (right ? 1 : 0)), 1.0f) << right;
+    input.leftPressed = input.leftByKey = input.leftDown = 1;
+    Step();
+    input.leftDown = 0;
+    Step();
+    EXPECT_EQ(Result(), right ? 1.0f : 0.0f);
+    EXPECT_FALSE(Showing());
+  }
+}
+
 TEST_F(PageScreens, AnEmptyPlaceCannotBePickedAndARightClickAnswersNobody) {
   Open({0, 193, 194, 195, 196, 197});
   for (int32_t c = 0; c < 5; ++c) Variable(kPlaceVariable + c) = 9.0f;
