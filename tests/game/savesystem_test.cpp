@@ -22,6 +22,7 @@
 #include "platform/filewrite.h"
 #include "save/slotfile.h"
 #include "script/opcodetable.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -51,9 +52,7 @@ struct TScene {
 class TSaveFolder : public testing::Test {
 protected:
   void SetUp() override {
-    folder = fs::path(testing::TempDir()) /
-             ("saves_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
+    folder = dir.path;  // a folder of its own, so parallel runs never share one
     files::TFileRoots roots;
     roots.programFolder = folder / "program";
     roots.userDataFolder = folder / "user";
@@ -74,6 +73,7 @@ protected:
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
+  testsupport::TTempDir dir;
   fs::path folder;
 };
 
