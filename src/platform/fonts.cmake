@@ -7,6 +7,6 @@ pkg_check_modules(FT_HARFBUZZ REQUIRED IMPORTED_TARGET GLOBAL harfbuzz)
 pkg_check_modules(FT_ICU REQUIRED IMPORTED_TARGET GLOBAL icu-uc)
 
 orv_library(orv_platform_fonts
-  SOURCES fonts/freetyperasteriser.cpp fonts/harfbuzzshaper.cpp
+  SOURCES fonts/fontmatch.cpp fonts/freetyperasteriser.cpp fonts/harfbuzzshaper.cpp
   SYSTEM_DEPS PkgConfig::FT_FREETYPE PkgConfig::FT_FONTCONFIG PkgConfig::FT_HARFBUZZ PkgConfig::FT_ICU
 )

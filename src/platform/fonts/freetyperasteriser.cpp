@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/fonts/fontmatch.h"
 #include "platform/fonts/glyphrasteriser.h"
 
 namespace platform {
@@ -131,18 +132,7 @@ private:
   bool MatchFontconfig(const std::string& family, std::string& file, int& index) {
     FcPattern* pattern = JapanesePattern();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return false;
-    FcChar8* path = nullptr;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    if (found) file = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    FcPatternDestroy(match);
-    return found;
+    return MatchFontFile(pattern, file, index);
   }
 
   FT_Library library = nullptr;
